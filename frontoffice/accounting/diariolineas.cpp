@@ -47,10 +47,8 @@ void AddCampoKs(std::string& linea, bool entrecomillado, std::string texto)
 // spreadsheet would take for a formula behind a "'".
 void AddCampoContaWin(std::string& linea, bool primero, std::string texto)
 {
-    std::replace_if(
-        texto.begin(), texto.end(), [](char c) { return c == ';' || c == '\r' || c == '\n'; }, ' ');
     if (!primero) linea += ';';
-    linea += CsvSafeText(Recortar(texto));
+    linea += CsvSafeText(Recortar(CsvBlanked(texto, ";")));
 }
 
 std::string Cortar(std::string linea, std::size_t maximo)

@@ -72,7 +72,7 @@ void EscribirAsientoRavada(const ASIENTO_RECORD* asiento)
     // takes its first line's.
     const uint16_t fecha = asiento && asiento->Fecha != 0 ? asiento->Fecha : tabla.Linea(1).Fecha;
     const std::string prefijo = FechaSeparada(fecha, "JDDMM") + ";" + Entrecomillado(CodigoAsiento(asiento)) + ";" +
-                                Entrecomillado(asiento ? asiento->Descripcion.Raw() : "");
+                                Entrecomillado(SinSaltos(asiento ? asiento->Descripcion.Raw() : ""));
     TLineaSeparada l(kReglasEscritorravada);
     for (int i = 1; i <= tabla.Count(); ++i) {
         st.LineaActual = i;

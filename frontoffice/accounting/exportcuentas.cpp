@@ -19,8 +19,8 @@
 
 namespace {
 
-// A record of quoted fields separated by ";". A double quote inside a text becomes a blank, so
-// that a holder's text never splits a field; a text a spreadsheet would take for a formula goes
+// A record of quoted fields separated by ";". A double quote or a line break inside a text becomes a
+// blank, so that a holder's text never splits a field; a text a spreadsheet would take for a formula goes
 // behind a "'".
 class TCampos {
 public:
@@ -28,8 +28,7 @@ public:
     {
         if (!s_.empty()) s_ += ';';
         s_ += '"';
-        if (CsvNeedsMark(texto)) s_ += '\'';
-        for (char c : texto) s_ += c == '"' ? ' ' : c;
+        s_ += CsvSafeText(CsvBlanked(texto, "\""));
         s_ += '"';
         return *this;
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -30,6 +31,7 @@
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -113,6 +115,7 @@ std::string DocumentoRecibida(const LC_RECORD& c)
 // The marks of a kept run, written over the records as they were read (their stamps), in one group.
 struct TGenApuntes::TMarcas final : TMarcasCierre {
     TGenApuntes& gen;
+    std::optional<CajaLock> caja;  // the cash book's lines are marked under its lock
     std::unique_ptr<recordstore::WriteGroup> grupo;
     std::string fallo;  // the document whose mark failed
 
@@ -136,6 +139,13 @@ struct TGenApuntes::TMarcas final : TMarcasCierre {
     int Escribir() override
     {
         TCronometro c(gen.Tiempos.Marcas);
+        if (!gen.caja_.empty()) {
+            caja.emplace();
+            if (const int rc = caja->Status(); rc != 0) {
+                caja.reset();
+                return rc;
+            }
+        }
         grupo = std::make_unique<recordstore::WriteGroup>(DbEngine());
         int rc = grupo->Status();
         if (rc == 0)
@@ -151,12 +161,14 @@ struct TGenApuntes::TMarcas final : TMarcasCierre {
         TCronometro c(gen.Tiempos.Marcas);
         const int rc = grupo->Commit();
         grupo.reset();
+        caja.reset();
         return rc;
     }
     void Deshacer() override
     {
         if (grupo) (void)grupo->Rollback();
         grupo.reset();
+        caja.reset();
     }
 };
 

@@ -20,7 +20,7 @@ std::string SinBlancosIniciales(std::string texto)
 TLineaSeparada& TLineaSeparada::Campo(std::string_view campo)
 {
     std::string texto(campo);
-    if (reglas_.QuitarSaltos) std::erase_if(texto, [](char c) { return c == '\n' || c == '\f' || c == '\r' || c == 26; });
+    if (reglas_.QuitarSaltos) texto = SinSaltos(texto);
     if (reglas_.QuitarBlancos) texto = SinBlancosIniciales(std::move(texto));
     if (reglas_.ComasAPuntos && (texto.empty() || texto.front() != '"')) std::replace(texto.begin(), texto.end(), ',', '.');
     linea_ += texto;
@@ -36,10 +36,17 @@ std::string TLineaSeparada::Fin()
     return std::exchange(linea_, {});
 }
 
-std::string TextoCampo(std::string_view texto, char separador)
+std::string SinSaltos(std::string_view texto)
 {
     std::string s(texto);
-    std::replace(s.begin(), s.end(), separador, ' ');
+    std::erase_if(s, [](char c) { return c == '\n' || c == '\f' || c == '\r' || c == 26; });
+    return s;
+}
+
+std::string TextoCampo(std::string_view texto, char separador)
+{
+    // A line break is a blank too: a record never breaks inside a field, whatever its layout.
+    std::string s = CsvBlanked(texto, std::string_view(&separador, 1));
     // The mark goes before the first character that is no blank: records that drop a field's
     // leading blanks must not bare a formula.
     const std::size_t primero = std::min(s.find_first_not_of(' '), s.size());

@@ -36,10 +36,13 @@ private:
     std::string linea_;
 };
 
-// A typed text as one field: every separator in it becomes a blank, so that it cannot split the
-// record, and a text a spreadsheet would take for a formula gets a "'" before its first character
-// that is no blank (CsvNeedsMark).
+// A typed text as one field: every separator and line break in it becomes a blank, so that it
+// cannot split the record, and a text a spreadsheet would take for a formula gets a "'" before its
+// first character that is no blank (CsvNeedsMark).
 std::string TextoCampo(std::string_view texto, char separador = ';');
+// The text without LF, form feed, CR and character 26: what QuitarSaltos leaves of a field, for
+// layouts that drop a line break before the field is made (TextoCampo would blank it).
+std::string SinSaltos(std::string_view texto);
 // TextoCampo between double quotes; a double quote inside also becomes a blank.
 std::string Entrecomillado(std::string_view texto);
 // The absolute value of an amount in cents through a picture (ancho: MaskEditRight, one character

@@ -22,11 +22,8 @@ namespace {
 // a text a spreadsheet would take for a formula goes behind a "'".
 void Texto(std::string& linea, std::string_view valor)
 {
-    std::string texto(valor);
-    for (char& ch : texto)
-        if (ch == ';' || ch == '\r' || ch == '\n') ch = ' ';
     linea += ';';
-    linea += CsvSafeText(texto);
+    linea += CsvSafeText(CsvBlanked(valor, ";"));
 }
 
 void Numero(std::string& linea, int64_t valor)

@@ -280,15 +280,18 @@ int TCajaFactForm::Pagar()
     ix->Rec<LC_RECORD>() = rec_;
     ix->RecNo = RecNo;
     int rc = kMovimientoNoEncontrado;
-    // Only the copy this form holds is paid: a stale or another record is left alone.
-    if (!NeverStored(&rec_) && ix->SearchRecRef() && ix->RecNo == RecNo &&
-        std::memcmp(&ix->Rec<LC_RECORD>(), &rec_, sizeof rec_) == 0) {
-        ix->Rec<LC_RECORD>().Fecha = TodaysDate();
-        ix->Rec<LC_RECORD>().Hora = TimeOfDay();
-        ix->RecNo = RecNo;
-        const bool ok = ix->Update();
-        rec_ = ix->Rec<LC_RECORD>();
-        rc = ok ? 0 : ix->Result;
+    {
+        const CajaLock caja;  // paid, it enters the cash book's open period
+        if (caja.Status() != 0) rc = caja.Status();
+        // Only the copy this form holds is paid: a stale or another record is left alone.
+        else if (!NeverStored(&rec_) && ix->SearchRecRef() && ix->RecNo == RecNo &&
+                 std::memcmp(&ix->Rec<LC_RECORD>(), &rec_, sizeof rec_) == 0) {
+            caja.Ahora(ix->Rec<LC_RECORD>());
+            ix->RecNo = RecNo;
+            const bool ok = ix->Update();
+            rec_ = ix->Rec<LC_RECORD>();
+            rc = ok ? 0 : ix->Result;
+        }
     }
     ShowRecord();
     SetEditing(false);

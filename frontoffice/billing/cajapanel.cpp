@@ -106,6 +106,8 @@ bool ValidateLc(const LC_RECORD& rec, char modo, bool pendientes)
 
 int BorrarMovimientoCaja(const LC_RECORD& fila, int32_t recno, char modo)
 {
+    const CajaLock caja;  // a closing counts the line or never sees it
+    if (caja.Status() != 0) return caja.Status();
     OwnCursor ix("LCFECHA");
     ix->Clear();
     ix->Rec<LC_RECORD>() = fila;
@@ -119,6 +121,14 @@ int BorrarMovimientoCaja(const LC_RECORD& fila, int32_t recno, char modo)
         DbReport(DbReportKind::Message, "El movimiento ha cambiado en otro puesto: se muestra de nuevo");
         return kMovimientoCambiado;
     }
+    if (caja.Cerrado(fila.Fecha, fila.Hora) && !DebugMode()) {
+        if (fila.Proveedor != 0) {
+            DbReport(DbReportKind::Message, "La factura está pagada en un periodo de caja cerrado: no se puede borrar");
+            return kFacturaPeriodoCerrado;
+        }
+        DbReport(DbReportKind::Message, "El movimiento está en un periodo de caja cerrado: no se puede borrar");
+        return kMovimientoEnPeriodoCerrado;
+    }
     if (modo == 'C' && fila.Proveedor != 0) {
         // A paid invoice goes back to pending: it leaves the cash book, its lines stay.
         ix->Rec<LC_RECORD>() = fila;
@@ -126,10 +136,6 @@ int BorrarMovimientoCaja(const LC_RECORD& fila, int32_t recno, char modo)
         ix->Rec<LC_RECORD>().Hora = 0;
         ix->RecNo = recno;
         return ix->Update() ? 0 : ix->Result;
-    }
-    if (fila.Proveedor != 0 && IsMovimientoCerrado(fila.Fecha, fila.Hora) && !DebugMode()) {
-        DbReport(DbReportKind::Message, "La factura está pagada en un periodo de caja cerrado: no se puede borrar");
-        return kFacturaPeriodoCerrado;
     }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();

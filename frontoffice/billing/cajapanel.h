@@ -23,9 +23,11 @@ constexpr int kMovimientoCambiado = 9654;
 
 // Deletes the list row `fila`, read at record number `recno`, in list mode `modo`: in mode 'C' a
 // received invoice is made pending again (its lines kept); anything else is deleted with all the
-// LIBDET lines of its creation date and time, in one write group. The record is re-found by key
-// and record number and must equal the row byte for byte (kMovimientoCambiado otherwise). 0 or
-// the failed step's code (reported).
+// LIBDET lines of its creation date and time, in one write group, under the cash book's lock. The
+// record is re-found by key and record number and must equal the row byte for byte
+// (kMovimientoCambiado otherwise); outside debug mode a row of a closed period is refused
+// (kFacturaPeriodoCerrado for a received invoice, kMovimientoEnPeriodoCerrado for a movement).
+// 0 or the failed step's code (reported).
 [[nodiscard]] int BorrarMovimientoCaja(const LC_RECORD& fila, int32_t recno, char modo);
 
 // The rows a mode lists: 'C' dated movements not of a bank kept out of the cash lists ("Mostrar

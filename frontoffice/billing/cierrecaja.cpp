@@ -9,17 +9,17 @@
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/cashbook.h"
-#include "frontoffice/helpers/filelock.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {
 
-// A change of the closings: the LIBCIER lock, then the write group (released in reverse order).
+// A change of the closings: the cash book's lock, which every writer of a line takes too, then
+// the write group (released in reverse order).
 struct CierreEnCurso {
-    FileLock lock{"LIBCIER"};
+    CajaLock caja;
     recordstore::WriteGroup group{DbEngine()};
-    int Status() const { return !lock.Locked() ? lock.Result() : group.Status(); }
+    int Status() const { return caja.Status() != 0 ? caja.Status() : group.Status(); }
 };
 
 // The stored closing of that date and time on `ix` (LRFECHA); false when there is none.
@@ -56,8 +56,7 @@ int CerrarCaja(int32_t operador, LR_RECORD* hecho)
     CierreEnCurso cambio;
     if (cambio.Status() != 0) return cambio.Status();
 
-    LR_RECORD ultimo;
-    (void)GetUltimoCierreCaja(ultimo);  // read again under the lock
+    const LR_RECORD ultimo = cambio.caja.UltimoCierre();  // read again under the lock
     LR_RECORD nuevo{};
     nuevo.Fecha = TodaysDate();
     nuevo.Hora = TimeOfDay();

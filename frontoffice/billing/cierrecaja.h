@@ -1,7 +1,9 @@
 // Cash closings (LIBCIER) as the cash desk makes, deletes and recalculates them: a closing ends the
 // current cash period at a moment, with the balances of TSaldoPeriodo, and writes the running
-// cash into the period's cash movements. Each change takes the LIBCIER lock and makes one write
-// group (lock, group, commit, unlock), so two workstations closing at once make one closing.
+// cash into the period's cash movements. Each change takes the cash book's lock (CajaLock, which
+// every writer of a line takes too) and makes one write group (lock, group, commit, unlock), so two
+// workstations closing at once make one closing and a closing counts exactly the lines committed
+// before it.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +18,7 @@ inline constexpr int kHayMovimientosActuales = 9658;  // "No se puede borrar,\r\
 // the other balances 0; the operator field stays the last closing's.
 LR_RECORD CierreProvisional();
 
-// The definitive closing of the current period by `operador`, made now. Under the LIBCIER lock the
+// The definitive closing of the current period by `operador`, made now. Under the cash book's lock the
 // last closing is read again; the period's movements get their running cash and the closing is
 // added, all in one write group. kNoHayMovimientosCaja when no movement of the till lies in the
 // period (nothing written, nothing reported: the caller shows the message); otherwise 0 with

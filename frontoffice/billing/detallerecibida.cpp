@@ -9,6 +9,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/recfields.h"
+#include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/writegroup.h"
@@ -47,12 +48,13 @@ template <class Write> int ConSumas(LC_RECORD& factura, int32_t recno, Write wri
     if (int rc = Refind(factura, recno, stored); rc != 0) return rc;
     int rc = 0;
     {
+        const CajaLock caja;
         recordstore::WriteGroup group(DbEngine());
-        rc = group.Status();
+        rc = caja.Status() != 0 ? caja.Status() : group.Status();
         LC_RECORD working = factura;
         const TLineasRecibidas lineas(working);
         if (rc == 0) rc = write(lineas);
-        if (rc == 0) rc = lineas.GuardarSumas(working, recno);
+        if (rc == 0) rc = lineas.GuardarSumas(caja, working, recno);
         if (rc == 0) rc = group.Commit();
         if (rc == 0) {
             factura = working;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
@@ -191,6 +193,11 @@ int GrabarFactura(int32_t numero, char serie, FA_RECORD& editada, int32_t nuevoN
     const FA_RECORD stored = ix->Rec<FA_RECORD>();
     if (renumerar)
         if (int rc = NumeroLibre(serie, nuevoNumero); rc != 0) return rc;
+    std::optional<CajaLock> caja;  // its cash lines move with it
+    if (renumerar) {
+        caja.emplace();
+        if (caja->Status() != 0) return caja->Status();
+    }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
     if (int rc = AppendInvoiceHistory(stored, GetOperador()); rc != 0) return rc;

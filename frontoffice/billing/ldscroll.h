@@ -46,7 +46,7 @@ private:
     bool arranging_ = false;
 };
 
-class TLdPanel : public TQPanel {
+class TLdPanel : public TQPanel, public TPendingEdits {
 public:
     explicit TLdPanel(TComponent* owner);
     void SetupComponent() override;
@@ -58,6 +58,10 @@ public:
     [[nodiscard]] int AcceptClick();
     void CancelClick();
     bool Editing() const { return editing_; }
+    // Its window left while editing asks whether to save.
+    bool HasPendingEdits() const override { return editing_; }
+    bool SavePendingEdits() override { return AcceptClick() == 0 && !editing_; }
+    void DropPendingEdits() override { CancelClick(); }
 
     std::function<void(TObject*)> OnLineSaved;
     std::function<void(TObject*)> OnInvoiceChanged;

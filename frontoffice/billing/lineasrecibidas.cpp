@@ -149,12 +149,12 @@ int TLineasRecibidas::Sumas(std::array<int32_t, kClasesIva>& totales) const
     return 0;
 }
 
-int TLineasRecibidas::GuardarSumas(LC_RECORD& factura, int32_t recno) const
+int TLineasRecibidas::GuardarSumas(const CajaLock& caja, LC_RECORD& factura, int32_t recno) const
 {
     std::array<int32_t, kClasesIva> totales{};
     if (int rc = Sumas(totales); rc != 0) return rc;
     for (std::size_t c = 0; c < totales.size(); ++c) factura.TotalesIva[c] = totales[c];
-    return GrabarLibCaja(factura, recno);
+    return GrabarLibCaja(caja, factura, recno);
 }
 
 int TLineasRecibidas::BorrarTodas() const

@@ -8,6 +8,7 @@
 
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libdet.h"
+#include "frontoffice/helpers/cashbook.h"
 
 class TDbIndex;
 
@@ -39,8 +40,8 @@ public:
     // outside 0..4 is left out (one debug-log line). 0, kImporteFueraDeRango (reported) or a code.
     [[nodiscard]] int Sumas(std::array<int32_t, kClasesIva>& totales) const;
     // Stores the sums as the invoice's line totals (`factura`, read at record number `recno`)
-    // through the cash book's writer. 0 or the failed step's code.
-    [[nodiscard]] int GuardarSumas(LC_RECORD& factura, int32_t recno) const;
+    // through the cash book's writer, under its lock the caller holds. 0 or the failed step's code.
+    [[nodiscard]] int GuardarSumas(const CajaLock& caja, LC_RECORD& factura, int32_t recno) const;
     // Deletes every line of the invoice, in one write group. 0 or the failed delete's code.
     [[nodiscard]] int BorrarTodas() const;
 

@@ -36,13 +36,17 @@ void TPrintThread::Execute()
         }
         // A warning of the computation is shown on the main thread; this thread waits for it
         // (the computation warns outside its write group and locks).
-        std::function<void(const std::string&)> aviso = datos_.Aviso;
-        if (!aviso)
+        // What was done (the PDF's file) is information, not a warning.
+        TPrintFacturaDatos datos = datos_;
+        std::function<void(const std::string&)> aviso = datos.Aviso;
+        if (!aviso) {
             aviso = [](const std::string& texto) {
                 DebugLog(texto);
                 RunOnMainThread([&texto] { ShowWarning(texto); });
             };
-        resultado_ = EjecutarPrintFactura(datos_, aviso, &fin_);
+            datos.Informe = [](const std::string& texto) { (void)ShowMessageBox(texto, 2, 4); };
+        }
+        resultado_ = EjecutarPrintFactura(datos, aviso, &fin_);
         calculada = true;
     });
     if (!completa) {  // the invoice's group was rolled back as the exception left it

@@ -44,11 +44,10 @@ int BorrarMovimiento(int32_t recno)
     return ix->Delete() ? 0 : ix->Result;
 }
 
-// Inside the collection's write group: the cash movement of the stored collection `nuevo`, which
-// was `viejo` before (all zeros for a new one).
-int GrabarMovimientoTalon(const TA_RECORD& nuevo, const TA_RECORD& viejo)
+// Inside the collection's write group, under the cash book's lock: the cash movement of the
+// stored collection `nuevo`, which was `viejo` before (all zeros for a new one).
+int GrabarMovimientoTalon(const CajaLock& caja, const TA_RECORD& nuevo, const TA_RECORD& viejo)
 {
-    if (!OptFacturasEnCaja()) return 0;
     LC_RECORD mov{};
     int32_t recno = 0;
     bool encontrado = false;
@@ -57,7 +56,7 @@ int GrabarMovimientoTalon(const TA_RECORD& nuevo, const TA_RECORD& viejo)
         encontrado = MovimientoDeTalon(viejo.Fecha, viejo.Numero, mov, recno, rc);
         if (rc != 0) return rc;
         if (encontrado) {
-            if (IsMovimientoCerrado(mov.Fecha, mov.Hora)) return 0;  // a closed period stays as it is
+            if (caja.Cerrado(mov.Fecha, mov.Hora)) return 0;  // a closed period stays as it is
             if (nuevo.EnRecepcion != 1) return BorrarMovimiento(recno);
         }
     }
@@ -65,8 +64,7 @@ int GrabarMovimientoTalon(const TA_RECORD& nuevo, const TA_RECORD& viejo)
     if (!encontrado) {
         mov = LC_RECORD{};
         mov.Estado = ' ';
-        mov.Fecha = TodaysDate();
-        mov.Hora = TimeOfDay();
+        caja.Ahora(mov);
         mov.Concepto.SetTextCut(kConceptoCobroCredito + std::to_string(nuevo.Agencia));
     }
     mov.FechaTalon = nuevo.Fecha;
@@ -74,7 +72,7 @@ int GrabarMovimientoTalon(const TA_RECORD& nuevo, const TA_RECORD& viejo)
     mov.Automatico = 1;
     mov.Cobro = nuevo.Importe;
     mov.FormaPago = nuevo.FormaPago;
-    return GrabarLibCaja(mov, recno);
+    return GrabarLibCaja(caja, mov, recno);
 }
 
 }  // namespace
@@ -112,11 +110,16 @@ void AjustarCamposTalon(TA_RECORD& talon)
 
 int WriteTalon(TA_RECORD& talon, const TA_RECORD& viejo)
 {
-    return GrabarTalon(talon, viejo, [&viejo](const TA_RECORD& stored) { return GrabarMovimientoTalon(stored, viejo); });
+    if (!OptFacturasEnCaja()) return GrabarTalon(talon, viejo);
+    const CajaLock caja;  // before the collections' lock, as an invoice takes them
+    if (caja.Status() != 0) return caja.Status();
+    return GrabarTalon(talon, viejo, [&](const TA_RECORD& stored) { return GrabarMovimientoTalon(caja, stored, viejo); });
 }
 
 int BorrarTalon(uint16_t fecha, int16_t numero)
 {
+    const CajaLock caja;  // its movement may go with it
+    if (caja.Status() != 0) return caja.Status();
     FileLock lock("TALONES");
     if (!lock.Locked()) return lock.Result();
     recordstore::WriteGroup group(DbEngine());
@@ -137,7 +140,7 @@ int BorrarTalon(uint16_t fecha, int16_t numero)
         LC_RECORD mov{};
         int32_t recno = 0;
         int rc = 0;
-        if (MovimientoDeTalon(stored.Fecha, stored.Numero, mov, recno, rc) && !IsMovimientoCerrado(mov.Fecha, mov.Hora))
+        if (MovimientoDeTalon(stored.Fecha, stored.Numero, mov, recno, rc) && !caja.Cerrado(mov.Fecha, mov.Hora))
             rc = BorrarMovimiento(recno);
         if (rc != 0) return rc;
     }

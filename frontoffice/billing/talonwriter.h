@@ -1,7 +1,7 @@
 // The writers of an agency collection (TALONES) as the collection form and the cheque list store
 // it: the collection with its numbering and moved assignments, and the automatic cash movement of
 // a reception payment (LIBCAJA, while "Facturas en caja" is on), all in one write group taken
-// inside the TALONES file lock.
+// inside the cash book's lock (CajaLock) and the TALONES file lock, in that order.
 #pragma once
 #include <cstdint>
 
@@ -30,13 +30,14 @@ void AjustarCamposTalon(TA_RECORD& talon);
 // movement of the old reception collection (LCTAFE, old date and number) is left alone when it lies
 // before the last closing, deleted when the collection is no longer a reception one, otherwise
 // updated with the new date, number, amount and payment form (its date, time and concept kept); a
-// reception collection without one gets a new movement of today. Lock, group, commit, unlock; on
+// reception collection without one gets a new movement of now, in the open period. Lock, group,
+// commit, unlock (the cash book's lock while "Facturas en caja" is on, then TALONES'); on
 // any failure nothing is stored. On success `talon` holds the stored record. 0 or the failed step's
 // code (reported through the cursor layer).
 [[nodiscard]] int WriteTalon(TA_RECORD& talon, const TA_RECORD& viejo);
 
 // Deletes the stored collection (fecha, numero) with its automatic cash movement (unless that lies
-// before the last closing), in one write group inside the TALONES lock. The assigned amount is
+// before the last closing), in one write group inside the cash book's lock and the TALONES lock. The assigned amount is
 // checked on the stored collection: kTalonAdjudicado (shown as "Talon ya adjudicado a facturas")
 // when it is not 0. A collection no longer stored deletes nothing: kNotFound, not reported.
 [[nodiscard]] int BorrarTalon(uint16_t fecha, int16_t numero);

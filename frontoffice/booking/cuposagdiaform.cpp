@@ -17,6 +17,7 @@ void TCuposAgDiaForm::SetupComponent()
     Panel->SetParent(this);
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
     ExitBar->OnAccept = [this](TObject*) { (void)Panel->Save(); };  // a refusal was reported
     ExitBar->OnCancel = [this](TObject*) { Panel->Cancel(); };

@@ -515,7 +515,8 @@ void TNewResForm::IdentChange()
 {
     if (ocupado_) return;
     datos_.Nombre = Ident->GetNombreCliente();
-    CheckAceptar();
+    if (!datos_.Nombre.empty()) SetEditing(true);  // a name typed is work the close box asks about
+    else CheckAceptar();
 }
 
 void TNewResForm::BoxChange()

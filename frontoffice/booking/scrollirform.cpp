@@ -37,6 +37,7 @@ void TScrollIrForm::SetupComponent()
     SetCaption("Redodids por internet");
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
     ExitBar->OnAccept = [this](TObject*) { AceptarClick(); };
     ExitBar->OnCancel = [this](TObject*) { CancelarClick(); };

@@ -116,6 +116,22 @@ std::size_t SeparatorEnd(std::string_view s, std::size_t at)
     return latinLetter ? at : pos;
 }
 
+// A token as sent with the digit runs of its value masked, where every '=' after the first is
+// one more character that may stand between two groups of a number.
+std::string MaskTokenValue(std::string_view token)
+{
+    const std::size_t eq = token.find('=');
+    if (eq == std::string_view::npos) return std::string(token);
+    std::string value(token.substr(eq + 1));
+    std::string parted = value;
+    for (char& c : parted)
+        if (c == '=') c = '-';
+    parted = MaskDigitRuns(parted);
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (parted[i] == '*') value[i] = '*';
+    return std::string(token.substr(0, eq + 1)) + value;
+}
+
 uint16_t ReadDate(std::string_view value)
 {
     const uint16_t day = dates::UnEditDate(value, "DDMMAAAA");
@@ -288,7 +304,7 @@ void TInternetRequest::EndToken()
     switch (CardKeyOf(key_)) {
     case CardKey::Number: line = key_ + "=" + MaskCardNumber(value_); break;
     case CardKey::SecurityCode: line = key_ + "="; break;
-    case CardKey::None: line = token_; break;
+    case CardKey::None: line = MaskTokenValue(token_); break;
     }
     // Masked as the bytes came (a UTF-8 dash is one character) and again as shown.
     trace_.push_back(MaskDigitRuns(Printable(MaskDigitRuns(line))) + "#");

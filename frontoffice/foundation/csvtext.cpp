@@ -48,6 +48,14 @@ std::string CsvSafeText(std::string_view text)
     return out;
 }
 
+std::string CsvBlanked(std::string_view text, std::string_view blanked)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || blanked.find(c) != std::string_view::npos) c = ' ';
+    return out;
+}
+
 std::string_view CsvPlainText(std::string_view field)
 {
     const bool marked = !field.empty() && field.front() == '\'' && CsvNeedsMark(field.substr(1));

@@ -11,6 +11,9 @@
 bool CsvNeedsMark(std::string_view text);
 // The text for a CSV field that a spreadsheet takes as text: a "'" in front when CsvNeedsMark.
 std::string CsvSafeText(std::string_view text);
+// A field of a separated file: CR, LF and every character of `blanked` (the separator, a quote)
+// become blanks, so that a record never breaks or splits inside a field.
+std::string CsvBlanked(std::string_view text, std::string_view blanked);
 // A field read back: the "'" CsvSafeText put in front taken off again.
 std::string_view CsvPlainText(std::string_view field);
 

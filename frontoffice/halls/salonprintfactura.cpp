@@ -79,6 +79,7 @@ int EjecutarSalonFactura(const TSalonFacturaDatos& d, std::function<void(const s
     calc.FCOPIAS = d.Copias;
     calc.FFACTDEF = d.Formato;
     calc.Aviso = std::move(aviso);
+    calc.Informe = d.Informe;
     calc.NoGrabar = d.NoGrabar;
     calc.Calcular();
     return calc.LecturaFallida() != 0 ? calc.LecturaFallida() : calc.GuardarResult();

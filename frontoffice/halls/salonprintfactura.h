@@ -32,6 +32,8 @@ struct TSalonFacturaDatos {
     int32_t Copias = 0;
     int32_t Formato = 0;      // FACTDEF layout, 0 = the general data's
     uint8_t Electronica = 0;  // the automatic electronic copy: printed only
+    // Where the notice of what was done goes (TPrintFactDocu::Informe); empty: as the warnings.
+    std::function<void(const std::string&)> Informe;
 };
 
 using TSalonFacturaRunner = std::function<bool(std::shared_ptr<TSalonPrintFactura> request, const TSalonFacturaDatos& datos)>;

@@ -1,6 +1,7 @@
 #include "frontoffice/helpers/cashbook.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/database.h"
@@ -10,7 +11,6 @@
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/recfields.h"
-#include "frontoffice/helpers/workingdate.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int32_t kCentesimasDia = 8640000;
+constexpr const char* kTextoPeriodoCerrado = "El movimiento está en un periodo de caja cerrado; no se ha cambiado";
 
 // Gives (fecha, hora) the first creation pair at or after it that no LIBCAJA record holds: the pair
 // is the link of a received invoice's lines, so two records must never share it (two movements of
@@ -37,38 +38,63 @@ int CreacionLibre(uint16_t& fecha, int32_t& hora)
     }
 }
 
-}  // namespace
-
-bool GetUltimoCierreCaja(LR_RECORD& cierre)
+// The last closing: 0 with `cierre` set (all zero when there is none), or the read's code.
+int LeerUltimoCierre(LR_RECORD& cierre)
 {
+    std::memset(&cierre, 0, sizeof cierre);
     OwnCursor ix("LRFECHA");
     ix->Clear();
-    const bool found = ix->Last();
-    if (found) cierre = ix->Rec<LR_RECORD>();
-    else std::memset(&cierre, 0, sizeof cierre);
-    return found;
+    if (ix->Last()) {
+        cierre = ix->Rec<LR_RECORD>();
+        return 0;
+    }
+    return IsNoRecord(ix->Result) ? 0 : ix->Result;
 }
 
-bool IsMovimientoCerrado(uint16_t fecha, int32_t hora)
+// What a closing counted of a line: a line of a closed period keeps it.
+bool MismoDinero(const LC_RECORD& a, const LC_RECORD& b)
 {
-    if (fecha == 0) return false;
-    LR_RECORD cierre;
-    if (!GetUltimoCierreCaja(cierre)) return false;
-    return IsAntesDe(fecha, hora, cierre.Fecha, cierre.Hora);
+    return a.Fecha == b.Fecha && a.Hora == b.Hora && a.Cobro == b.Cobro && a.Pago == b.Pago && a.FormaPago == b.FormaPago &&
+           a.Banco == b.Banco;
 }
 
-bool PuedeCrearMovimientoCaja(uint16_t fechaFactura)
+}  // namespace
+
+bool GetUltimoCierreCaja(LR_RECORD& cierre) { return LeerUltimoCierre(cierre) == 0 && cierre.Fecha != 0; }
+
+CajaLock::CajaLock()
 {
-    LR_RECORD cierre;
-    if (!GetUltimoCierreCaja(cierre)) return fechaFactura == BusinessDate();
-    return fechaFactura >= cierre.Fecha;
+    if (!lock_.Locked()) {
+        status_ = lock_.Result();
+        return;
+    }
+    status_ = LeerUltimoCierre(cierre_);
+    if (status_ != 0)
+        DbReport(DbReportKind::Message,
+                 WithEngineText(DbEngine(), "Error " + std::to_string(status_) + " leyendo el último cierre de caja"));
 }
 
-int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
+bool CajaLock::Cerrado(uint16_t fecha, int32_t hora) const
 {
+    return fecha != 0 && cierre_.Fecha != 0 && IsAntesDe(fecha, hora, cierre_.Fecha, cierre_.Hora);
+}
+
+void CajaLock::Ahora(LC_RECORD& linea) const
+{
+    const uint16_t fecha = TodaysDate();
+    const int32_t hora = TimeOfDay();
+    const bool cerrado = Cerrado(fecha, hora);
+    linea.Fecha = cerrado ? cierre_.Fecha : fecha;
+    linea.Hora = cerrado ? cierre_.Hora : hora;
+}
+
+int GrabarLibCaja(const CajaLock& caja, LC_RECORD& rec, int32_t& recno)
+{
+    if (caja.Status() != 0) return caja.Status();
     OwnCursor ix("LCFECHA");
     ix->Clear();
     if (NeverStored(&rec)) {
+        if (caja.Cerrado(rec.Fecha, rec.Hora)) caja.Ahora(rec);
         if (rec.Fecha != 0) {
             rec.FechaCreacion = rec.Fecha;
             rec.HoraCreacion = rec.Hora;
@@ -92,6 +118,14 @@ int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
         ReportWriteFailure(rc, DbWrite::Update, "LIBCAJA");
         return rc;
     }
+    if (caja.Cerrado(stored.Fecha, stored.Hora)) {
+        if (!MismoDinero(rec, stored)) {
+            DbReport(DbReportKind::Message, kTextoPeriodoCerrado);
+            return kMovimientoEnPeriodoCerrado;
+        }
+    } else if (caja.Cerrado(rec.Fecha, rec.Hora)) {
+        caja.Ahora(rec);  // entering the book, or moved into a closed period
+    }
     ix->Rec<LC_RECORD>() = rec;
     ix->Rec<LC_RECORD>().FechaCreacion = stored.FechaCreacion;  // set once, at the first store
     ix->Rec<LC_RECORD>().HoraCreacion = stored.HoraCreacion;
@@ -99,6 +133,12 @@ int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
     const bool ok = ix->Update();
     rec = ix->Rec<LC_RECORD>();  // as stored, or the stored record after a stale update
     return ok ? 0 : ix->Result;
+}
+
+int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
+{
+    const CajaLock caja;
+    return GrabarLibCaja(caja, rec, recno);
 }
 
 int RellenarFechasCreacionCaja(int32_t* rellenados)
@@ -123,6 +163,8 @@ int RellenarFechasCreacionCaja(int32_t* rellenados)
     if (ix->Result != recordstore::kEndOfIndex) return ix->Result;
     if (pendientes.empty()) return 0;
 
+    const CajaLock caja;
+    if (caja.Status() != 0) return caja.Status();
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
     for (Pendiente& p : pendientes) {

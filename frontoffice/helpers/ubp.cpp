@@ -53,6 +53,7 @@ void TUbp::Select(const TKey& from, const TKey& to, const TKey* start)
     startKey_ = start ? *start : ReadFromEnd ? toKey_ : fromKey_;
     savedStartKey_ = startKey_;
     startRecNo_ = 0;
+    AnchorAt(startKey_, 0);
     ClearPages();
     if (!Cursor.Bound()) return;
     if (ReadFromEnd) ReadLast();
@@ -78,8 +79,8 @@ void TUbp::Reread()
         Select(fromKey_, toKey_, &start);
         return;
     }
-    std::copy_n(rows_.front().key.Data(), startKey_.size(), startKey_.begin());
-    startRecNo_ = rows_.front().recNo;
+    startKey_ = anchorKey_;
+    startRecNo_ = anchorRecNo_;
     direction_ = 'F';
     ClearPages();
     Run();
@@ -89,6 +90,7 @@ void TUbp::ReadFrom(const TKey& key)
 {
     startKey_ = key;
     startRecNo_ = 0;
+    AnchorAt(key, 0);
     direction_ = 'F';
     ClearPages();
     Run();
@@ -219,6 +221,19 @@ bool TUbp::AtOrBefore(const TKey& key, int32_t recNo)
 bool TUbp::InRangeForward() const { return openEnd_ || Cursor.Comparison <= 0; }
 bool TUbp::InRangeBackward() const { return openStart_ || Cursor.Comparison >= 0; }
 
+void TUbp::AnchorAt(const TKey& key, int32_t recNo)
+{
+    anchorKey_ = key;
+    anchorRecNo_ = recNo;
+}
+
+void TUbp::AnchorBeforeCursor()
+{
+    // Key2 is the range's lower bound here (a backward read).
+    if (Cursor.Prev() && InRangeBackward()) AnchorAt(Cursor.Key, Cursor.RecNo);
+    else AnchorAt(fromKey_, 0);
+}
+
 // ---- page moves ----
 
 void TUbp::Run()
@@ -235,18 +250,19 @@ void TUbp::Run()
 void TUbp::ReadForward()
 {
     Prepare(toKey_);
-    bool ok;
-    if (rows_.empty()) {
-        ok = AtOrAfter(startKey_, startRecNo_);
-    } else {
-        TKey last;
-        std::copy_n(rows_.back().key.Data(), last.size(), last.begin());
-        const int32_t lastRecNo = rows_.back().recNo;
-        ok = AtOrAfter(last, lastRecNo);
-        // Still there: go past it; deleted or re-keyed: the cursor already stands on its successor.
-        if (ok && Cursor.RecNo == lastRecNo) ok = Cursor.Next();
+    TKey after = startKey_;
+    int32_t afterRecNo = startRecNo_;
+    const bool fromStart = rows_.empty();
+    if (!fromStart) {
+        std::copy_n(rows_.back().key.Data(), after.size(), after.begin());
+        afterRecNo = rows_.back().recNo;
     }
+    bool ok = AtOrAfter(after, afterRecNo);
+    // A row or anchor still there: go past it; deleted or re-keyed: the cursor already stands on
+    // its successor. A start key (record number 0) is no entry of its own.
+    if (ok && afterRecNo != 0 && Cursor.RecNo == afterRecNo && Cursor.Key == after) ok = Cursor.Next();
     if (!ok || !InRangeForward()) return;
+    if (!fromStart) AnchorAt(after, afterRecNo);  // the next page reads on from the old last row
     ClearPages();
     while (Rows() < PageSize && ok && InRangeForward()) {
         KeepRecord(false);
@@ -262,12 +278,17 @@ void TUbp::ReadBackward()
     const int32_t firstRecNo = rows_.front().recNo;
     bool ok = AtOrBefore(first, firstRecNo);
     if (ok && Cursor.RecNo == firstRecNo) ok = Cursor.Prev();
-    if (!ok || !InRangeBackward()) return;
+    if (!ok || !InRangeBackward()) {
+        AnchorAt(fromKey_, 0);  // nothing before the page: it starts the range
+        return;
+    }
     int32_t missing = PageSize;
     while (missing > 0 && ok && InRangeBackward()) {
         if (KeepRecord(true)) --missing;
         if (missing > 0) ok = Cursor.Prev();
     }
+    if (missing == 0) AnchorBeforeCursor();
+    else AnchorAt(fromKey_, 0);
     // The old rows stay below the new ones; the page keeps its size.
     while (Rows() > std::max<int32_t>(PageSize, 0)) DropRow(false);
 }
@@ -295,4 +316,6 @@ void TUbp::ReadLast()
         if (KeepRecord(true)) --free;
         if (free > kEmptyAtBottom) ok = Cursor.Prev();
     }
+    if (free == kEmptyAtBottom && !rows_.empty()) AnchorBeforeCursor();
+    else AnchorAt(fromKey_, 0);
 }

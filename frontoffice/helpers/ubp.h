@@ -56,7 +56,10 @@ public:
     void Select(const TKey& from, const TKey& to, const TKey* start = nullptr);
     void NextPage();
     void PrevPage();
-    void Reread();                   // the current page again from its first row
+    // The current page again from just after the entry that stood before its first row when it
+    // was read (the range's start when none did): rows of the page re-keyed before its old first
+    // row, and rows added between, are on it.
+    void Reread();
     void ReadFrom(const TKey& key);  // a page forward from key (the range's upper bound stays)
 
     // Row n (1-based); nullptr / 0 for a row the page does not have.
@@ -105,11 +108,19 @@ private:
     bool AtOrBefore(const TKey& key, int32_t recNo);
     bool InRangeForward() const;
     bool InRangeBackward() const;
+    // The page's anchor: the entry before the cursor's (a backward read that filled the page), or
+    // the range's start when none lies in the range.
+    void AnchorBeforeCursor();
+    void AnchorAt(const TKey& key, int32_t recNo);
 
     std::deque<Row> rows_;
     char direction_ = 'F';
     TKey fromKey_{}, toKey_{}, startKey_{}, savedStartKey_{};
     int32_t startRecNo_ = 0;
+    // Where the page's first row was read on from: the entry before it, or a key and record number
+    // 0 (the range's start, a start key); Reread reads on from the first entry after it.
+    TKey anchorKey_{};
+    int32_t anchorRecNo_ = 0;
     int32_t RecLen_ = 0, RecLen2_ = 0, RecLen3_ = 0;
     bool openStart_ = false, openEnd_ = false;
 };

@@ -37,8 +37,7 @@ template <std::size_t N> std::string FiscalO(const ZStr<N>& fiscal, const std::s
 void TExportAg::AddField(std::string& linea, std::string_view valor)
 {
     linea += '"';
-    if (CsvNeedsMark(valor)) linea += '\'';
-    for (const char ch : valor) linea += ch == '"' || ch == '\r' || ch == '\n' ? ' ' : ch;
+    linea += CsvSafeText(CsvBlanked(valor, "\""));
     linea += "\";";
 }
 

@@ -20,11 +20,7 @@ bool Blanco(char c) { return c == ' ' || Separador(c); }
 void TExtractCampos::Raw(std::string_view text)
 {
     std::string blanked;
-    if (text.find_first_of(";\r\n") != std::string_view::npos) {
-        blanked.reserve(text.size());
-        for (const char c : text) blanked += Separador(c) ? ' ' : c;
-        text = blanked;
-    }
+    if (text.find_first_of(";\r\n") != std::string_view::npos) text = blanked = CsvBlanked(text, ";");
     if (CsvNeedsMark(text)) out_ += '\'';
     out_.append(text);
     out_ += ';';

@@ -13,6 +13,7 @@ void TListMenuForm::SetupComponent()
     SetCaption("Menú listados");
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
+    ExitBar->SetAskToSave(true);  // a traveller entry sheet's layout edited and not stored
     Menu = Create<TListMenu>(this);
     Menu->SetParent(this);
     Menu->SetBounds(GapWidth(), GapWidth(), Menu->Width(), Menu->Height());

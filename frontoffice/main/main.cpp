@@ -347,6 +347,12 @@ void TMain::FocusCurrent()
 
 void TMain::ScanEvent(int& key, int repeat)
 {
+    if (key == vk::Escape) {
+        // One Escape too many after closing dialogs must not end the program: it asks first.
+        key = 0;
+        if (ready_ && !ended_ && exitButton_->Enabled() && Confirm(kSalirDelPrograma)) Close();
+        return;
+    }
     if (!IsArrow(key)) return TQForm::ScanEvent(key, repeat);
     Move(key);
     key = 0;

@@ -35,6 +35,8 @@ inline constexpr char kClientesInternetActivos[] =
     "Esperando respuesta de redodid por internet\r\n No se puede terminar PRAVELDOMO";
 // A command whose area this build of the program does not hold yet.
 inline constexpr char kAreaNoDisponible[] = "Esta opción todavía no está disponible";
+// Escape on the main window asks this before the program ends, as its close box would.
+inline constexpr char kSalirDelPrograma[] = "Salir del programa";
 
 class TMain : public TQForm {
 public:

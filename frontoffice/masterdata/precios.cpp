@@ -246,9 +246,11 @@ void TPrecios::Resize()
         right = std::max(right, field->Left() + field->Width());
         bottom += height + gap;
     }
-    const int width = right + gap;
-    Group->SetBounds(gap, TExitBar::ButtonHeight() + 2 * gap, width, bottom);
+    // As wide as the fields, or as the identity above them when it needs more (a stored period
+    // hides "Copiar periodo", the widest field).
     TControl* identity = AgBevel ? static_cast<TControl*>(AgBevel) : static_cast<TControl*>(TtBevel);
+    const int width = std::max(right + gap, identity ? identity->Width() : 0);
+    Group->SetBounds(gap, TExitBar::ButtonHeight() + 2 * gap, width, bottom);
     int top = Group->Top();
     if (identity) {
         identity->SetWidth(width);

@@ -124,7 +124,7 @@ void TCalcFactura::Imprimir(FacturaPrinter& printer)
     // The PDF printer wrote the stored invoice into a file: the user is told where.
     if (const std::string pdf = printer.PdfFile(); fin == 0 && !pdf.empty()) {
         pdfGuardado_ = pdf;
-        Avisar("Factura " + GetNumeroFactura(guardada) + " guardada en " + pdf);
+        Informar("Factura " + GetNumeroFactura(guardada) + " guardada en " + pdf);
     }
 }
 

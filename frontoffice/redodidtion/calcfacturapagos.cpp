@@ -34,7 +34,6 @@
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
-#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/redodid.h"
@@ -178,6 +177,13 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
 {
     FileLock lockFacturas("FACTURAS");
     if (!lockFacturas.Locked()) return lockFacturas.Result();
+    std::optional<CajaLock> caja;  // the cash book's, before the collections' (as a collection takes them)
+    const bool enCaja = OptFacturasEnCaja() && !(f.Serie == 'N' && OptNoFacturasSerieAltEnCaja()) &&
+                        !(IsFacturaCredito(f) && f.ImporteAgencia == 0);  // AsientoCaja's first rule
+    if (enCaja) {
+        caja.emplace();
+        if (caja->Status() != 0) return caja->Status();
+    }
     std::optional<FileLock> lockTalones;
     if (talones) {
         lockTalones.emplace("TALONES");
@@ -227,8 +233,8 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         if (int rc = RegistrarCobro(cobro); rc != 0) return rc;
     }
     if (int rc = nueva.Neto != 0 ? AddLog(kLogFacturacion, 4) : AddLog(kLogAnularFactura, 8); rc != 0) return rc;
-    if (OptFacturasEnCaja() && !(nueva.Serie == 'N' && OptNoFacturasSerieAltEnCaja())) {
-        if (int rc = AsientoCaja(); rc != 0) return rc;
+    if (caja) {
+        if (int rc = AsientoCaja(*caja); rc != 0) return rc;
     }
 
     fa->Rec<FA_RECORD>() = nueva;
@@ -346,7 +352,7 @@ int TPrintFactDocu::RegistrarCobro(int32_t importe)
     return pa->Add() ? 0 : pa->Result;
 }
 
-int TPrintFactDocu::AsientoCaja()
+int TPrintFactDocu::AsientoCaja(const CajaLock& caja)
 {
     const FA_RECORD& f = FFA_RECORD;
     if (IsFacturaCredito(f) && f.ImporteAgencia == 0) return 0;
@@ -380,15 +386,9 @@ int TPrintFactDocu::AsientoCaja()
             }
         }
     }
-    const bool hayAsientos = a[0].existe || a[1].existe;
-
-    // A closed period keeps its entries.
-    LR_RECORD cierre{};
-    if (GetUltimoCierreCaja(cierre)) {
-        if (hayAsientos ? IsAntesDe(primeraFecha, primeraHora, cierre.Fecha, cierre.Hora) : f.Fecha < cierre.Fecha) return 0;
-    } else if (f.Fecha != BusinessDate()) {
-        return 0;
-    }
+    // An invoice whose payment a closing counted keeps its lines as they are; a new collection
+    // goes into the open period, whatever the invoice's date.
+    if ((a[0].existe || a[1].existe) && caja.Cerrado(primeraFecha, primeraHora)) return 0;
 
     std::string texto = "COBRO F. " + GetNumeroFactura(f);
     if (f.Habitacion != 0) texto += " h. " + std::to_string(f.Habitacion);
@@ -402,8 +402,7 @@ int TPrintFactDocu::AsientoCaja()
             if (importe == 0) continue;
             LC_RECORD r{};
             r.Estado = ' ';
-            r.Fecha = TodaysDate();
-            r.Hora = TimeOfDay();
+            caja.Ahora(r);
             r.Cobro = cobro;
             r.Pago = pago;
             r.Automatico = 1;
@@ -412,7 +411,7 @@ int TPrintFactDocu::AsientoCaja()
             r.FormaPago = i == 0 ? 0 : f.FormaPago;
             r.Concepto.SetTextCut(texto.substr(0, 40));
             int32_t recno = 0;
-            if (int rc = GrabarLibCaja(r, recno); rc != 0) return rc;
+            if (int rc = GrabarLibCaja(caja, r, recno); rc != 0) return rc;
             continue;
         }
         // Re-read: an entry changed by someone else since it was read is left alone.
@@ -428,7 +427,7 @@ int TPrintFactDocu::AsientoCaja()
         }
         actual.Cobro = cobro;
         actual.Pago = pago;
-        if (int rc = GrabarLibCaja(actual, e.recno); rc != 0) return rc;
+        if (int rc = GrabarLibCaja(caja, actual, e.recno); rc != 0) return rc;
     }
     return 0;
 }

@@ -34,6 +34,8 @@ constexpr int kFacturaSinNumero = 9620;
 constexpr int kLogNoEscrito = 9622;
 
 // Where the document's pages go: rows and columns of a character grid, 1-based. Texts are UTF-8.
+class CajaLock;
+
 class InvoiceOutput {
 public:
     virtual ~InvoiceOutput() = default;
@@ -190,6 +192,8 @@ public:
     // Shows a warning or error to the operator and returns when it was seen; empty: the client's
     // reporter (DbReport). A computation on a worker thread sets one that shows it on the main thread.
     std::function<void(const std::string&)> Aviso;
+    // Says what was done (the PDF's file an invoice went into), as information; empty: as Aviso.
+    std::function<void(const std::string&)> Informe;
 
     // The first failure of the print engine in this document, else 0.
     int PrintResult() const { return printResult_; }
@@ -290,6 +294,7 @@ protected:
     // the general data.
     void SetAgencias(const AG_RECORD& agencia, int16_t numero);
     void Avisar(const std::string& texto) const;
+    void Informar(const std::string& texto) const;
     int32_t Clase() const;
     // An issued invoice `elegida` the computation would continue that the booking does not know
     // was made at another workstation meanwhile: given again it would be a copy of that desk's
@@ -331,7 +336,8 @@ private:
     // invoice it would continue issued meanwhile; else the code, with the operator's text.
     [[nodiscard]] int ComprobarRedodidEnGrupo(const FA_RECORD& nueva);
     [[nodiscard]] int RegistrarCobro(int32_t importe);
-    [[nodiscard]] int AsientoCaja();
+    // The invoice's cash and card lines, under the cash book's lock the caller holds.
+    [[nodiscard]] int AsientoCaja(const CajaLock& caja);
 
     Payer payer_;
     std::vector<LINEA_RECORD> lineas_;

@@ -104,6 +104,12 @@ void TPrintFactDocu::Avisar(const std::string& texto) const
     else DbReport(DbReportKind::Message, texto);
 }
 
+void TPrintFactDocu::Informar(const std::string& texto) const
+{
+    if (Informe) Informe(texto);
+    else Avisar(texto);
+}
+
 int32_t TPrintFactDocu::Clase() const { return DatosGenerales().ClaseIvaFactura; }
 
 void TPrintFactDocu::Layout(const LINEA_RECORD& l)

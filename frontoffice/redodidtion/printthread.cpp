@@ -104,6 +104,7 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         calc.LiberarHabitacion = d.LiberarHabitacion != 0;
         calc.Bono = d.Bono;
         calc.Aviso = std::move(aviso);
+        calc.Informe = d.Informe;
         calc.Calcular();
         resultado = calc.GuardarResult();
         const bool real = d.Tipo != '0' && d.Pantalla == 0 && (d.Imprimir != 0 || d.Grabar != 0);

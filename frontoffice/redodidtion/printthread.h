@@ -64,6 +64,8 @@ struct TPrintFacturaDatos {
     // on the print thread the request's messages too; empty: shown to the operator, the
     // computation waiting until they were seen.
     std::function<void(const std::string&)> Aviso;
+    // Where the notice of what was done goes (TPrintFactDocu::Informe); empty: as Aviso.
+    std::function<void(const std::string&)> Informe;
 };
 
 // What a run of a request left besides its result: the print engine's first failure (an invoice

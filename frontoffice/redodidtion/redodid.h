@@ -48,6 +48,11 @@ constexpr int kRedodidFacturada = 9626;
 // Result of SaveAndAssign when a room is held by another booking on a day of the stay: nothing
 // written, the room in TakenRoom().
 constexpr int kHabitacionTomada = 9717;
+// Results of CheckIn: no room to check in (none chosen, none in tonight's planning), and every
+// room of it already in (the guest checked in before, here or at another workstation): nothing
+// written, the first such room in TakenRoom().
+constexpr int kCheckInSinHabitaciones = 9746;
+constexpr int kCheckInYaHecho = 9747;
 
 // The modes of HabAssign.
 enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };
@@ -61,8 +66,9 @@ struct TRoomMove {
     std::function<void(HR_RECORD&)> rack;
     // The principal room of the days from the business date to the departure, when it changes.
     std::optional<int16_t> principal;
-    int modo = 0;        // HabAssign's mode for the occupancy and the planning; 0: none
-    uint16_t fecha = 0;  // HabAssign's date
+    int modo = 0;                // HabAssign's mode for the occupancy and the planning; 0: none
+    uint16_t fecha = 0;          // HabAssign's date
+    bool soloOcupacion = false;  // HabAssign writes the occupancy and the planning only
 };
 
 // The options of the booking's next invoice and of its print requests: the invoice-options dialog
@@ -223,6 +229,9 @@ public:
     // days and the save, and HabAssign's occupancy and planning. Any failure leaves nothing written
     // and the object as before. A rack entry the save rewrote keeps what the move gave it.
     bool MoveRoom(const TRoomMove& m);
+    // Checks in the chosen rooms (checkInRooms), else the booking's rooms of tonight's planning,
+    // leaving out those already in: none to check in is kCheckInSinHabitaciones, all of them in
+    // kCheckInYaHecho, nothing written.
     bool CheckIn(uint16_t fecha);
     bool FreeRooms();
     void CountPlanningRooms();

@@ -140,7 +140,7 @@ bool RedodidSaver::PutPlanningSlot(uint16_t fecha, int32_t habitacion, int mode)
     return true;
 }
 
-bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged)
+bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged, bool ocupacion)
 {
     TRedodid& r = r_;
     const EG_RECORD& h = r.header_;
@@ -154,7 +154,7 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
         first = LaterDay(h.Llegada, hoy);
         last = lastNight;
     }
-    const bool rackDay = (fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy);
+    const bool rackDay = !ocupacion && ((fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy));
     HR_RECORD e{};
     const bool inRack = rackDay && RackGet(habitacion, e);
     // A room is given only where every night, and tonight's rack entry, is free or already this
@@ -204,7 +204,7 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
 
     // The day records, from the first date to the departure.
     const bool begun = h.Llegada <= hoy && h.Salida != hoy;
-    for (uint32_t d = first; d <= h.Salida; ++d) {
+    for (uint32_t d = first; !ocupacion && d <= h.Salida; ++d) {
         const int i = r.DayIndex(static_cast<uint16_t>(d));
         if (i < 0) continue;
         ED_RECORD& day = r.days_[i];
@@ -282,17 +282,25 @@ bool RedodidSaver::FreeRoomsInGroup(bool& daysChanged)
     ED_RECORD any{};
     any.Localizador = loc;
     if (!ClearRackDay(any)) return false;
-    if (!OptPreAsignacion() || r.header_.Llegada == 0) return true;
+    if (r.header_.Llegada == 0) return true;
+    // The rooms the booking holds in the planning, whatever the option: on its arrival, and from
+    // the business date on (a room given during the stay).
+    std::set<int32_t> rooms;
     OwnCursor hp("HPFECHA");
-    hp->Clear();
-    hp->Rec<HP_RECORD>().Fecha = r.header_.Llegada;
-    if (!hp->Find()) return true;
-    std::vector<int32_t> rooms;
-    const HP_RECORD& day = hp->Rec<HP_RECORD>();
-    for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion != 0; ++i)
-        if (day.Slots[i].Localizador == loc) rooms.push_back(int32_t{day.Slots[i].Habitacion});
+    for (const uint16_t fecha : {uint16_t{r.header_.Llegada}, LaterDay(r.header_.Llegada, BusinessDate())}) {
+        hp->Clear();
+        hp->Rec<HP_RECORD>().Fecha = fecha;
+        if (!hp->Find()) {
+            if (!IsNoRecord(hp->Result)) return Fail(hp->Result);
+            continue;
+        }
+        const HP_RECORD& day = hp->Rec<HP_RECORD>();
+        for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion != 0; ++i)
+            if (day.Slots[i].Localizador == loc) rooms.insert(int32_t{day.Slots[i].Habitacion});
+    }
+    // Without pre-assignment the days keep their rooms as before: only the nights are given back.
     for (int32_t room : rooms)
-        if (!HabAssignInGroup(room, kHabQuitar, 0, daysChanged)) return false;
+        if (!HabAssignInGroup(room, kHabQuitar, 0, daysChanged, !OptPreAsignacion())) return false;
     return true;
 }
 
@@ -610,7 +618,7 @@ bool TRedodid::MoveRoom(const TRoomMove& m)
         }
         if (rackWritten && !s.KeepRackEntry(wanted)) return false;
         bool daysChanged = false;
-        if (m.modo != 0 && !s.HabAssignInGroup(m.habitacion, m.modo, m.fecha, daysChanged)) return false;
+        if (m.modo != 0 && !s.HabAssignInGroup(m.habitacion, m.modo, m.fecha, daysChanged, m.soloOcupacion)) return false;
         return !daysChanged || s.SaveInGroup(false);
     });
 }
@@ -664,11 +672,28 @@ bool TRedodid::CheckIn(uint16_t fecha)
             for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion != 0; ++i)
                 if (day.Slots[i].Localizador == header_.Localizador) rooms.push_back(int32_t{day.Slots[i].Habitacion});
             std::sort(rooms.begin(), rooms.end());
+        } else if (!IsNoRecord(hp->Result)) {
+            lastResult_ = hp->Result;
+            return false;
         }
     }
+    const int32_t loc = header_.Localizador;
     return RoomOperation(rooms, [&](RedodidSaver& s, bool& changed) {
+        // A room whose rack entry holds the booking arrived or staying is in already: not again.
+        std::vector<int32_t> pendientes;
+        for (int32_t room : rooms) {
+            HR_RECORD e{};
+            if (s.RackGet(room, e) && e.HR_LOCALIZADOR == loc && (e.HR_ESTADO == 3 || e.HR_ESTADO == 4)) {
+                if (takenRoom_ == 0) takenRoom_ = room;
+                continue;
+            }
+            pendientes.push_back(room);
+        }
+        if (rooms.empty()) return s.Fail(kCheckInSinHabitaciones);
+        if (pendientes.empty()) return s.Fail(kCheckInYaHecho);
+        takenRoom_ = 0;
         if (!s.WriteLog(kLogCheckIn, 7)) return false;
-        for (int32_t room : rooms)
+        for (int32_t room : pendientes)
             if (!s.HabAssignInGroup(room, kHabAsignar, fecha, changed)) return false;
         return true;
     });
@@ -682,6 +707,10 @@ bool TRedodid::FreeRooms()
 std::string TRoomOperationReport::Text(const TRedodid& r, const std::string& refused, const std::string& failed)
 {
     const std::string said = report_.Text(failed);  // also drops what the database said of a taken room
+    if (r.LastResult() == kCheckInSinHabitaciones)
+        return "No hay habitaciones pre-asignadas para hoy: no se ha hecho el check-in";
+    if (r.LastResult() == kCheckInYaHecho)
+        return "El check-in ya estaba hecho: habitación " + std::to_string(r.TakenRoom()) + " ocupada por esta redodid";
     if (r.LastResult() == kHabitacionTomada) {
         std::string text = "La habitación " + std::to_string(r.TakenRoom()) + " está ocupada por otra redodid";
         if (r.TakenNight() != 0) text += " la noche del " + ShowDate(r.TakenNight());

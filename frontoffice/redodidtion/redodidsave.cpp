@@ -123,8 +123,9 @@ bool RedodidSaver::LockRoomKeys(OperationLocks& locks, uint16_t first, uint16_t 
             for (uint32_t d = h->Llegada; d <= h->Salida; ++d)
                 keys.push_back(TKeyLock::Cupo(h->Agencia, static_cast<uint16_t>(d)));
     std::vector<int32_t> habitaciones = rooms;
-    if (OptPreAsignacion())
-        for (const HpSlot& slot : PlannedSlots()) habitaciones.push_back(slot.Habitacion);
+    // Rooms in the planning move with the stay whatever the option (a room given without
+    // pre-assignment holds its nights too).
+    for (const HpSlot& slot : PlannedSlots()) habitaciones.push_back(slot.Habitacion);
     const uint16_t from = LaterDay(first, BusinessDate());
     if (first != 0 && from <= last && (!habitaciones.empty() || OptPreAsignacion())) {
         for (uint32_t d = from; d <= last; ++d) keys.push_back(TKeyLock::Plan(static_cast<uint16_t>(d)));
@@ -637,7 +638,7 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
     if (!MoveExtras()) return false;
 
     std::vector<ED_RECORD> written = r.days_;
-    if (lh.Llegada != 0 && h.Llegada != 0 && OptPreAsignacion() &&
+    if (lh.Llegada != 0 && h.Llegada != 0 &&
         (lh.Llegada != h.Llegada || lh.Salida != h.Salida || std::memcmp(&lh.Nombre, &h.Nombre, sizeof h.Nombre) != 0))
         if (!MovePlanningInGroup()) return false;
     bool daysChanged = false;

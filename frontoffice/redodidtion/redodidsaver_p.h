@@ -87,7 +87,8 @@ public:
     bool notesWritten = false;  // the notes file follows the commit
     bool roomChanged = false;   // the owner is told after the commit
     bool saved = false;         // a SaveInGroup went through
-    bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);
+    // `ocupacion`: the occupancy and the planning alone (the caller wrote the rack and the days).
+    bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged, bool ocupacion = false);
     // The move's rack entry: checked free or this booking's, then made by `fill` (when given) and
     // written when it changes; `wanted` is what the move gave it.
     bool RackMoveInGroup(int32_t habitacion, const std::function<void(HR_RECORD&)>& fill, HR_RECORD& wanted, bool& written);

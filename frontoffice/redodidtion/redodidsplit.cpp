@@ -369,7 +369,7 @@ bool TRedodid::Dividir(const std::vector<int32_t>& habitaciones, int32_t habitac
             }
             if (changed && !hp->Update()) return ss.Fail(hp->Result);
         }
-        if (OptPreAsignacion() && nueva.header_.Llegada != 0) {
+        if (nueva.header_.Llegada != 0) {  // the occupancy follows the planning, whatever the option
             const uint16_t ultimo = FirstDayOfYear(PrevDate(nueva.header_.Salida));
             for (int32_t room : rooms)
                 for (uint32_t anyo = FirstDayOfYear(nueva.header_.Llegada); anyo <= ultimo;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/redodidtion/dalist.h"
 
@@ -21,7 +22,7 @@ class TModBevel;
 class TQButton;
 class TRedodid;
 
-class TAddDetPanel : public TQPanel {
+class TAddDetPanel : public TQPanel, public TPendingEdits {
 public:
     explicit TAddDetPanel(TComponent* owner);
     void SetupComponent() override;
@@ -36,6 +37,14 @@ public:
     void AcceptClick();
     void CancelClick();
     bool Editing() const { return editing_; }
+    // Its window left while editing asks whether to save.
+    bool HasPendingEdits() const override { return editing_; }
+    bool SavePendingEdits() override
+    {
+        AcceptClick();
+        return !editing_;
+    }
+    void DropPendingEdits() override { CancelClick(); }
 
     // Called with the edited entry and the entry as it was before the edit; false when the guest
     // was not stored and the typed values stay to be accepted again or cancelled.

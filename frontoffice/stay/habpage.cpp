@@ -362,6 +362,29 @@ void THabPanel::LoadRackListas()
             Asignadas.Add(e.HR_NUMERO);
         }
     }
+    if (libres && !sale) QuitarOcupadas(h);
+}
+
+void THabPanel::QuitarOcupadas(const EG_RECORD& h)
+{
+    // A room free in tonight's rack that another stay holds on a later night of this one is not free.
+    const uint16_t hoy = BusinessDate();
+    if (h.Llegada == 0 || h.Salida <= hoy) return;
+    OwnCursor hp("HPFECHA");
+    const uint16_t llegada = h.Llegada;
+    for (uint32_t d = std::max(llegada, hoy); d < h.Salida; ++d) {
+        hp->Clear();
+        hp->Rec<HP_RECORD>().Fecha = static_cast<uint16_t>(d);
+        if (!hp->Find()) {
+            if (IsNoRecord(hp->Result)) continue;
+            Libres.Clear();  // what is free cannot be told: nothing is offered
+            return;
+        }
+        const HP_RECORD& plan = hp->Rec<HP_RECORD>();
+        for (int i = 0; i < kHabPlanSlots && plan.Slots[i].Habitacion != 0; ++i)
+            if (plan.Slots[i].Localizador != 0 && plan.Slots[i].Localizador != localizador_)
+                Quitar(Libres, plan.Slots[i].Habitacion);
+    }
 }
 
 void THabPanel::LoadListas(uint16_t fecha)
@@ -498,6 +521,11 @@ bool THabPanel::RoomMoved(int32_t habitacion, THabNumBox* from)
                  : box1_->Modo() == THabNumBox::kPreAsignadas && OptPreAsignarDiaLlegada() ? kHabReservar
                                                                                            : kHabAsignar;
         m.fecha = fecha_;
+    } else if (localizador_ != 0) {
+        // Without pre-assignment the room still holds every night of the stay in the occupancy and
+        // the planning (checked free there); the rack and the days are the move's own.
+        m.modo = taking ? kHabAsignar : kHabQuitar;
+        m.soloOcupacion = true;
     }
     TRoomOperationReport report;
     if ((m.rack || m.principal || m.modo != 0) && !WithPlanningDays([&] { return redodid_->MoveRoom(m); })) {

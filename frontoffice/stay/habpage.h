@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/controls/dayview.h"
@@ -99,6 +100,8 @@ private:
         THabPanel& page_;
     };
     void LoadRackListas();
+    // Drops from Libres the rooms another booking holds in the planning on a night of the stay.
+    void QuitarOcupadas(const EG_RECORD& h);
     void SetRedodiddasDia(uint16_t fecha);
     const HP_RECORD* DiaPlan(uint16_t fecha) const;
     // The principal room of the days from the business date on after the move, when it changes.

@@ -10,6 +10,7 @@
 
 #include "frontoffice/client/records/manten.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TAcceptButton;
@@ -21,7 +22,7 @@ class TQEdit;
 class TTecnicoBox;
 class TUbicGroup;
 
-class TMantPanel : public TQPanel {
+class TMantPanel : public TQPanel, public TPendingEdits {
 public:
     explicit TMantPanel(TComponent* owner);
     void SetupComponent() override;
@@ -34,6 +35,10 @@ public:
     [[nodiscard]] int Aceptar();
     void Cancelar();
     bool Editing() const { return editing_; }
+    // Its window left while editing asks whether to save.
+    bool HasPendingEdits() const override { return editing_; }
+    bool SavePendingEdits() override { return Aceptar() == 0 && !editing_; }
+    void DropPendingEdits() override { Cancelar(); }
     int32_t RecNo() const { return recNo_; }
     const MT_RECORD& Averia() const { return mt_; }
 

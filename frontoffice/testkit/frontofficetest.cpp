@@ -197,6 +197,28 @@ void FrontOfficeTest::BeforeNthWrite(int n, std::function<void()> fn)
     });
 }
 
+void FrontOfficeTest::BeforeWriteOf(const std::string& file, std::function<void()> fn)
+{
+    if (!engine_) throw std::logic_error("BeforeWriteOf: the database is not open");
+    engine_->FailAt(0);
+    const std::shared_ptr<FaultEngine::Faults> faults = engine_->SharedFaults();
+    {
+        std::lock_guard lock(faults->mutex);
+        faults->tracing = true;
+        faults->writeTrace.clear();
+    }
+    auto done = std::make_shared<bool>(false);
+    engine_->BeforeWrite([faults, file, done, fn = std::move(fn)](int) {
+        {
+            std::lock_guard lock(faults->mutex);
+            if (*done || faults->writeTrace.empty() || faults->writeTrace.back() != file) return;
+            *done = true;
+            faults->tracing = false;
+        }
+        fn();
+    });
+}
+
 void FrontOfficeTest::LoseNextCommit()
 {
     if (!engine_) throw std::logic_error("LoseNextCommit: the database is not open");

@@ -85,6 +85,10 @@ protected:
     // From now on (counting as FailNthWrite(0) does), fn runs on the writing thread just before the
     // nth write of the program's connection reaches the database: a test cuts the server off there.
     void BeforeNthWrite(int n, std::function<void()> fn);
+    // From now on, fn runs once on the writing thread just before the program's connection first
+    // writes a record of the data file `file` (an add, update or delete): a test makes another
+    // workstation act between what an operation decided and what it stores.
+    void BeforeWriteOf(const std::string& file, std::function<void()> fn);
     // Once: the next commit of a whole write group of the program's connection reaches the
     // database and is then answered as failed, and so is every write after it until
     // FailNthWrite(0): the server lost right after it committed ("unknown whether done"; the

@@ -92,7 +92,7 @@ TEST_F(EscritorContAGTest, CommasLineBreaksAndLineEndsFollowEachVersion)
         int programa;
         const char* concepto;  // what a concept "Compra,\rcafe" becomes
         const char* fin;       // how a journal line ends
-    } casos[] = {{11, "Compra.cafe", ";0\r\n"}, {12, "Compra.\rcafe", ";0;0;0;\r\n"}};
+    } casos[] = {{11, "Compra.cafe", ";0\r\n"}, {12, "Compra. cafe", ";0;0;0;\r\n"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.programa);
         Abrir(c.programa);

@@ -96,6 +96,9 @@ TEST(LineaSeparadaTest, FormulaLikeTextsGoOutAsText)
         {"\"@Sol", "'\"@Sol", "\"' @Sol\""},
         {" =1", " '=1", "\" '=1\""},
         {" \"-Anticipo", " '\"-Anticipo", "\" ' -Anticipo\""},
+        // A line break would start a record, and a formula, of its own.
+        {"ACME\n=2+3", "ACME =2+3", "\"ACME =2+3\""},
+        {"\r\n=2+3", "  '=2+3", "\"  '=2+3\""},
         {"-12,50", "-12,50", "\"-12,50\""},
         {"Ventas", "Ventas", "\"Ventas\""},
     };

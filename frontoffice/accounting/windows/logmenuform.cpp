@@ -31,6 +31,7 @@ void TLogMenuForm::SetupComponent()
     SetCaption("Logging");
     ExitBar = backmenus::MakeExitBar(
         *this, [this](TObject* sender) { AcceptClick(sender); }, [this](TObject* sender) { CancelClick(sender); });
+    ExitBar->SetAskToSave(true);  // switches changed and not stored
     Opciones = backmenus::MakeOptions(*this, [this](TObject* sender) { ButtonClick(sender); });
     for (size_t k = 0; k < kBotones.size(); ++k) {
         Opciones->AddButton(kBotones[k]);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "frontoffice/client/records/cartas.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TAcceptButton;
@@ -17,7 +18,7 @@ class TNEdit;
 class TRadioButton;
 class TRadioGroup;
 
-class TTextPanel : public TQPanel {
+class TTextPanel : public TQPanel, public TPendingEdits {
 public:
     explicit TTextPanel(TComponent* owner);
     void SetupComponent() override;
@@ -35,6 +36,14 @@ public:
     int32_t Kind() const { return kind_; }
     bool Editing() const { return editing_; }
     int LastSaveResult() const { return result_; }
+    // Its window left while editing asks whether to save.
+    bool HasPendingEdits() const override { return editing_; }
+    bool SavePendingEdits() override
+    {
+        AcceptClick(nullptr);
+        return !editing_;
+    }
+    void DropPendingEdits() override { CancelClick(nullptr); }
 
     TAcceptButton* AcceptButton = nullptr;
     TCancelButton* CancelButton = nullptr;

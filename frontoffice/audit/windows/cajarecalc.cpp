@@ -52,7 +52,9 @@ int RecalcularSumasRecibidas(TRecoverProgress& progress)
         if (iguales) continue;
         for (std::size_t c = 0; c < sumas.size(); ++c) m.TotalesIva[c] = sumas[c];
         int32_t recno = lc->RecNo;
-        if (const int rc = WriteUnit([&] { return GrabarLibCaja(m, recno); }); rc != 0) return rc;
+        const CajaLock caja;
+        if (caja.Status() != 0) return caja.Status();
+        if (const int rc = WriteUnit([&] { return GrabarLibCaja(caja, m, recno); }); rc != 0) return rc;
     }
     return IsNoRecord(lc->Result) ? 0 : lc->Result;
 }

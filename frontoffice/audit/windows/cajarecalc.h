@@ -6,7 +6,7 @@
 class TRecoverProgress;
 
 // Each closing in date and time order through the cash desk's recalculation (from the closing
-// before it as just recomputed, under the LIBCIER lock, in a group of its own; the running cash of
+// before it as just recomputed, under the cash book's lock, in a group of its own; the running cash of
 // its cash movements and the closing written where they differ), then each received invoice's
 // line sums, written where they differ. 0 or the first failure, reported by the cursor layer.
 [[nodiscard]] int RecalcularCaja(TRecoverProgress& progress);

@@ -282,13 +282,33 @@ TEST_F(CajaPanelTest, DeletingAMovementTakesTheLinesOfItsCreationKeyAndNoOthersI
     EXPECT_EQ(Lineas(otra), 1u);
 }
 
-TEST_F(CajaPanelTest, AnInvoicePaidInAClosedPeriodIsNotDeletedFromTheInvoiceList)
+// A row of a closed period keeps what its closing counted, whichever list "~Borrar" comes from
+// (a list read before the closing was made included).
+TEST_F(CajaPanelTest, ARowOfAClosedPeriodIsNotDeletedNorMadePending)
 {
     const int32_t factura = Lc("Cerrada", Day(10, 12, 2026), Hora(10, 0), 7, 2000);
+    const int32_t movimiento = Lc("Movimiento", Day(10, 12, 2026), Hora(11, 0), 0, 0, 500);
     AddCierre(Day(11, 12, 2026), Hora(20, 0));
-    EXPECT_EQ(BorrarMovimientoCaja(Stored<LC_RECORD>("LIBCAJA", factura), factura, 'F'), kFacturaPeriodoCerrado);
-    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
-    EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("periodo de caja cerrado")));
+    struct Case {
+        const char* name;
+        int32_t recno;
+        char modo;
+        int rc;
+    };
+    const Case kCases[] = {
+        {"a paid invoice from the invoice list", factura, 'F', kFacturaPeriodoCerrado},
+        {"a paid invoice made pending from the cash list", factura, 'C', kFacturaPeriodoCerrado},
+        {"a movement from the cash list", movimiento, 'C', kMovimientoEnPeriodoCerrado},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        const LC_RECORD fila = Stored<LC_RECORD>("LIBCAJA", c.recno);
+        EXPECT_EQ(BorrarMovimientoCaja(fila, c.recno, c.modo), c.rc);
+        EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 2);
+        EXPECT_EQ(+Stored<LC_RECORD>("LIBCAJA", c.recno).Fecha, +fila.Fecha);
+        EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("periodo de caja cerrado")));
+    }
 }
 
 TEST_F(CajaPanelTest, ARowChangedOrGoneMeanwhileIsNotDeleted)

@@ -97,7 +97,7 @@ TEST_F(LineasRecibidasTest, SumsPerVatClassAreKeptInTheInvoice)
     LD_RECORD rara = Linea(1, 999, 7);  // a class outside 0..4 is left out of the sums
     ASSERT_EQ(lines.Anadir(rara), 0);
 
-    ASSERT_EQ(lines.GuardarSumas(f, recno), 0);
+    ASSERT_EQ(lines.GuardarSumas(CajaLock(), f, recno), 0);
     LC_RECORD stored{};
     ASSERT_EQ(DbEngine().GetRec("LIBCAJA", recno, RecordBytes(stored)), 0);
     const std::array<int32_t, 5> expected = {100, 1000, 0, 650, 0};

@@ -133,14 +133,14 @@ TEST_F(TalonWriterTest, AMovementBeforeTheLastClosingStaysWhenItsCollectionChang
     SetOption(kOptCajaTalones, true);
     const uint16_t fecha = Day(14, 12, 2026);
     TA_RECORD ta = NuevoTalon(fecha, 200, true);
-    AddCierre(fecha, Hora(10, 0));  // closes the period holding the 9:30 movement
+    TA_RECORD otro = NuevoTalon(fecha, 80, true);  // made at 9:30 too
+    AddCierre(fecha, Hora(10, 0));                 // closes the period holding both 9:30 movements
     TA_RECORD viejo = ta;
     ta.EnRecepcion = 0;
     ASSERT_EQ(WriteTalon(ta, viejo), 0);
-    ASSERT_EQ(All<LC_RECORD>("LCFECHA").size(), 1u);
+    ASSERT_EQ(All<LC_RECORD>("LCFECHA").size(), 2u);
     EXPECT_EQ(+All<LC_RECORD>("LCFECHA")[0].Cobro, 200);
 
-    TA_RECORD otro = NuevoTalon(fecha, 80, true);  // made at 9:30 too, also before the closing
     ASSERT_EQ(BorrarTalon(otro.Fecha, otro.Numero), 0);
     EXPECT_EQ(All<LC_RECORD>("LCFECHA").size(), 2u);
     EXPECT_EQ(All<TA_RECORD>("TAFECHA").size(), 1u);

@@ -147,6 +147,26 @@ TEST_F(TCuposFormTest, ANewContractIsWrittenOnAcceptAndTheListReadAgain)
     EXPECT_THAT(Desde(), ElementsAre("01-01-2027", "11-01-2027"));
 }
 
+// The list read again after a period save shows every contract: the first one listed, whose last
+// night moved earlier (its key below the one the list read it at), stays on it.
+TEST_F(TCuposFormTest, AContractWhoseLastNightMovedEarlierStaysListedAfterItsSave)
+{
+    Meses(kAgencia, 2);  // 01-01-27 .. 10-01-27, 01-02-27 .. 10-02-27
+    Open(kAgencia);
+    ASSERT_THAT(Desde(), ElementsAre("01-01-2027", "01-02-2027"));
+    form_->Show();
+    form_->Grid()->SetRow(1);
+    form_->RunCommand(TCuposForm::kSeleccionar);
+    ASSERT_TRUE(form_->PeriodoShown());
+    TypeField(*form_->Periodo->HastaEdit, "05-01-2027");
+    testhelp::Click(*form_->ExitBar->AcceptButton());
+    WaitRead();
+    EXPECT_FALSE(form_->PeriodoShown());
+    EXPECT_THAT(Periodos(kAgencia),
+                ElementsAre(std::make_pair(Day(1, 1, 2027), Day(5, 1, 2027)), std::make_pair(Day(1, 2, 2027), Day(10, 2, 2027))));
+    EXPECT_THAT(Desde(), ElementsAre("01-01-2027", "01-02-2027"));
+}
+
 // An entry changed or deleted at the second workstation after the window showed it: the accept is
 // refused as stale with the typing kept in editing; "Cancelar" shows the entries as stored now and
 // a save typed after it is written.

@@ -439,6 +439,18 @@ TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
         if (log->Rec<LG_RECORD>().Operacion == kLogCheckIn && log->Rec<LG_RECORD>().Localizador == loc) ++checkIns;
     EXPECT_EQ(checkIns, 1);
 
+    // Pressed again: the guest is in already; the list says so and stores nothing (no second log).
+    Open(1, hoy);
+    boxes.clear();
+    Select(1);
+    panel_->RunCommand(TFeDetPanel::kCheckIn);
+    WaitRead();
+    EXPECT_THAT(boxes, ElementsAre("El check-in ya estaba hecho: habitación 101 ocupada por esta redodid"));
+    checkIns = 0;
+    for (bool ok = log->First(); ok; ok = log->Next())
+        if (log->Rec<LG_RECORD>().Operacion == kLogCheckIn && log->Rec<LG_RECORD>().Localizador == loc) ++checkIns;
+    EXPECT_EQ(checkIns, 1);
+
     // An arrival with no room pre-assigned tonight: nothing stored, and the list says why.
     const int32_t otra = SaveBooking(hoy, static_cast<uint16_t>(hoy + 1));
     Open(1, hoy);

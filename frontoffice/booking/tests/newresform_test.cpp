@@ -801,3 +801,31 @@ TEST_F(TNewResFormTest, LeftWithAnUnsavedBookingItAsksWhetherToSaveIt)
                              [&](TForm&) { Fill(*f, "Núñez Peña", Day(20, 12, 2026), Day(23, 12, 2026), 1); },
                              [&] { return std::to_string(Bookings()); }, "0", "1"});
 }
+
+// Only the guest's name typed is work too: its close box asks; "Sí" cannot store a booking that
+// still lacks its stay and keeps the window with what is missing, "No" drops it, "Cancelar" stays.
+TEST_F(TNewResFormTest, LeftWithOnlyTheNameTypedItAsksBeforeDroppingIt)
+{
+    TRedodid r;
+    const struct {
+        int answer;
+        bool closed;
+    } cases[] = {{mrYes, false}, {mrCancel, false}, {mrNo, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto f = Open(r, Day(20, 12, 2026));
+        TypeField(*f->Ident->Cliente->NombreEdit, "García Núñez");
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return box.Text == "¿Desea guardar los cambios?" ? c.answer : static_cast<int>(mrOk);
+        };
+        boxes.clear();
+        testhelp::PressCloseBox(*f);
+        testhelp::ProcessEvents();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), "¿Desea guardar los cambios?");
+        EXPECT_EQ(f->Visible(), !c.closed);
+        if (!c.closed) { EXPECT_EQ(f->Ident->Cliente->NombreEdit->Text(), "García Núñez"); }
+        EXPECT_EQ(Bookings(), 0);
+    }
+}

@@ -87,8 +87,8 @@ TEST_F(TScrollIrPanelTest, TheFiltersKeepTheirRequestsAndEachRowHasItsColour)
         {0, {"ERROR", "PRECIO", "SINAUT", "RESERVA"}, {error, precio, sinAut, reserva}},
         {1, {"ERROR"}, {error}},
         {2, {"SINAUT", "RESERVA"}, {sinAut, reserva}},
-        // the page again from its first row (the one request filter 2 showed first)
-        {0, {"SINAUT", "RESERVA"}, {sinAut, reserva}},
+        // the page again: every request of the selection, also those before the first row filter 2 showed
+        {0, {"ERROR", "PRECIO", "SINAUT", "RESERVA"}, {error, precio, sinAut, reserva}},
     };
     panel_->SetTipo('F');
     Wait();

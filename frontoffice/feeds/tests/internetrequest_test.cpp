@@ -247,6 +247,7 @@ TEST(InternetRequest, TheTraceMasksPaddedCardKeysAndEveryLongRunOfDigits)
         {"#begin#observaciones=tarjeta 4111/2222/3333/4444 cad 12/27#end#",
          "begin#observaciones=tarjeta ****/****/****/4444 cad 12/27#end#"},
         {"#begin#observaciones=4111_2222_3333_4444#end#", "begin#observaciones=****_****_****_4444#end#"},
+        {"#begin#observaciones=9876=5987=6598=1234#end#", "begin#observaciones=****=****=****=1234#end#"},
         {"#begin#nombre=4111 - 2222 - 3333 - 4444#end#", "begin#nombre=**** - **** - **** - 4444#end#"},
         {"#begin#observaciones=4111\xA0"
          "2222\xA0"
@@ -291,6 +292,7 @@ TEST(InternetRequest, EverySeparatorInEitherEncodingUnderEveryKeyIsMasked)
         {"box line", "\xC4", "\xE2\x94\x80"},
         {"slash", "/", "/"},
         {"tab", "\t", "\t"},
+        {"equals", "=", "="},
     };
     const char* keys[] = {"apellido1", "apellido2",      "nombre",    "dni",          "telefono",    "fax",
                           "email",     "titular",        "caducidad", "autorizacion", "transaccion", "observaciones",

@@ -108,7 +108,11 @@ int32_t TInternetGateway::Start(uint16_t port)
         return rc;
     }
     listen_ = s;
-    for (int i = 0; i < std::max(limits_.Workers, 1); ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    {
+        std::lock_guard lock(jobsMutex_);
+        for (int i = 0; i < std::max(limits_.Workers, 1); ++i)
+            if (!StartWorker()) break;
+    }
     log_.AddLine("Esperando conexiones");
     reader_ = std::thread([this] { ReadLoop(); });
     accept_ = std::thread([this] { AcceptLoop(); });
@@ -130,12 +134,15 @@ void TInternetGateway::Stop()
     if (reader_.joinable()) reader_.join();
     // The workers answer what they were handed (the connections are shut down) and may start a
     // thread for a long answer: they end before the threads are joined.
+    std::map<int, std::thread> workers;
     {
         std::lock_guard lock(jobsMutex_);
-        workerStop_ = true;
+        workerStop_ = true;  // no worker is started from now on
+        workers.swap(workers_);
+        workersEnded_.clear();
     }
     jobsReady_.notify_all();
-    for (std::thread& w : workers_)
+    for (auto& [id, w] : workers)
         if (w.joinable()) w.join();
     std::map<int, std::thread> threads;
     {
@@ -146,21 +153,71 @@ void TInternetGateway::Stop()
         if (t.joinable()) t.join();
 }
 
-void TInternetGateway::WorkerLoop()
+bool TInternetGateway::StartWorker()
+{
+    const int id = nextWorker_++;
+    try {
+        workers_.emplace(id, std::thread([this, id] { WorkerLoop(id); }));
+        ++starting_;
+        return true;
+    } catch (...) {
+        Failure("arranque de un proceso de peticiones", Detail(std::current_exception()));
+        return false;
+    }
+}
+
+std::vector<std::thread> TInternetGateway::EndedWorkers()
+{
+    std::vector<std::thread> ended;
+    for (int id : workersEnded_) {
+        const auto it = workers_.find(id);
+        if (it == workers_.end()) continue;
+        ended.push_back(std::move(it->second));
+        workers_.erase(it);
+    }
+    workersEnded_.clear();
+    return ended;
+}
+
+int TInternetGateway::Takeable() const
+{
+    int n = static_cast<int>(sinBloqueo_.size());
+    for (const auto& [agencia, cola] : jobs_)
+        if (serving_.count(agencia) == 0) ++n;
+    return n;
+}
+
+void TInternetGateway::WorkerLoop(int id)
 {
     // One connection for every request this worker processes and records, opened at its first:
     // opening one per request would cost more than the request.
     TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
     std::unique_ptr<TWorkerConnection> connection;
+    const auto idle = std::chrono::milliseconds(std::max(limits_.WorkerIdleMs, 1));
+    bool started = false;
     for (;;) {
         std::shared_ptr<Lectura> job;
         std::optional<int32_t> agencia;
         try {
             std::unique_lock lock(jobsMutex_);
-            jobsReady_.wait(lock, [&] {
+            struct Waiting {  // counted among the idle while it waits, the mutex held both ways
+                int& idle;
+                explicit Waiting(int& n) : idle(++n) {}
+                ~Waiting() { --idle; }
+            } waiting(idle_);
+            if (!std::exchange(started, true)) --starting_;
+            const auto ready = [&] {
                 job = NextJob(agencia);
                 return job || (workerStop_ && jobs_.empty() && sinBloqueo_.empty());
-            });
+            };
+            while (!ready()) {
+                if (jobsReady_.wait_for(lock, idle) != std::cv_status::timeout) continue;
+                // Idle for a while: a worker beyond the first ones ends.
+                const int working = static_cast<int>(workers_.size() - workersEnded_.size());
+                if (workerStop_ || Takeable() > 0 || working <= std::max(limits_.Workers, 1)) continue;
+                workersEnded_.push_back(id);
+                return;
+            }
             if (!job) return;
         } catch (...) {
             Failure("reparto de peticiones", Detail(std::current_exception()));
@@ -210,9 +267,7 @@ std::shared_ptr<TInternetGateway::Lectura> TInternetGateway::NextJob(std::option
         sinBloqueo_.pop_front();
         return job;
     }
-    // One worker stays for the requests that take no lock.
-    const int conBloqueo = std::max(limits_.Workers - 1, 1);
-    if (jobs_.empty() || static_cast<int>(serving_.size()) >= conBloqueo) return nullptr;
+    if (jobs_.empty()) return nullptr;
     // The next agency after the one served last that no worker serves: a burst of one agency, or
     // its request waiting on a lock, never holds up another's.
     auto turn = jobs_.upper_bound(lastServed_);
@@ -235,13 +290,20 @@ bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
     const TInternetRequest& r = *lectura->request;
     // Refused by its tokens (its record alone is added) or a price enquiry: it takes no lock.
     const bool sinBloqueo = r.Resultado != kIrCorrecto || (r.Kind == InternetKind::Booking && r.Record.SoloPrecio != 0);
+    std::vector<std::thread> ended;
     {
         std::lock_guard lock(jobsMutex_);
         if (workerStop_ || workers_.empty()) return false;
         if (sinBloqueo) sinBloqueo_.push_back(lectura);
         else jobs_[int32_t{lectura->agencia.Agencia}].push_back(lectura);
+        ended = EndedWorkers();
+        // No request a worker may take waits for a worker: one waiting on a lock waits on its own.
+        for (int falta = Takeable() - idle_ - starting_; falta > 0; --falta)
+            if (!StartWorker()) break;
     }
     jobsReady_.notify_all();  // after the mutex; every worker, as some may not take it
+    for (std::thread& t : ended)
+        if (t.joinable()) t.join();
     return true;
 }
 

@@ -45,10 +45,12 @@ struct GatewayLimits {
     // Places in process an agency keeps while the others take the rest (0: a quarter of MaxClients).
     int MaxClientsPerAgency = 0;
     // Threads processing requests, each on a connection of its own opened at its first request. An
-    // agency's bookings and authorisations go to one at a time, in the order read; one thread is
-    // kept for the requests that take no lock (price enquiries, requests refused by their tokens),
-    // so a request waiting on a lock holds up only its own agency's.
+    // agency's bookings and authorisations go to one at a time, in the order read. A request a
+    // worker may take while none is free starts one more, so every agency's request waiting on a
+    // lock waits on its own and holds up only its own agency's; a worker beyond these idle for
+    // WorkerIdleMs ends.
     int Workers = 4;
+    int WorkerIdleMs = 60000;
 };
 
 // A booking or authorisation whose tokens passed: sets the request's result and builds the
@@ -134,10 +136,16 @@ private:
     bool StartThread(const std::function<void(int id)>& body);
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
-    void WorkerLoop();
+    void WorkerLoop(int id);
     // The job a free worker takes (jobsMutex_ held); null: none it may take now. `agencia` is set
     // for one of an agency's bookings or authorisations, which that agency's turn then holds.
     std::shared_ptr<Lectura> NextJob(std::optional<int32_t>& agencia);
+    // The requests a free worker could take now (jobsMutex_ held).
+    int Takeable() const;
+    // One more worker (jobsMutex_ held); false when none could be started.
+    bool StartWorker();
+    // The ended workers' threads, taken off the list (jobsMutex_ held) to be joined after it.
+    std::vector<std::thread> EndedWorkers();
     // The worker's connection, opened at its first request and again after a failed opening; false
     // when there is none (the request is refused). The client's words for the failure go to the
     // connection log once, until a worker connects again.
@@ -167,8 +175,12 @@ private:
     std::vector<int> finished_;
     int nextId_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
-    std::mutex jobsMutex_;  // guards what follows down to workerStop_
+    std::mutex jobsMutex_;                // guards what follows down to workerStop_
+    std::map<int, std::thread> workers_;  // by id
+    std::vector<int> workersEnded_;       // ended of idleness, not yet joined
+    int nextWorker_ = 0;
+    int idle_ = 0;      // workers waiting for a request
+    int starting_ = 0;  // workers started that have not yet waited for one
     std::condition_variable jobsReady_;
     // Bookings and authorisations by agency, each agency's in the order read; the agencies take
     // turns, and a worker takes one only of an agency no other worker serves.

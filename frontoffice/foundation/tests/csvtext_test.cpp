@@ -47,6 +47,13 @@ TEST(CsvSafeText, MarksFormulaStartsAndLeavesNumbersAlone)
 
 // Texts from outside are stored without control bytes; everything else passes untouched, the
 // bytes of code page 850 and of UTF-8 letters included.
+TEST(CsvBlanked, LineBreaksAndTheNamedCharactersBecomeBlanks)
+{
+    EXPECT_EQ(CsvBlanked("ACME\r\n=2+3", ";"), "ACME  =2+3");
+    EXPECT_EQ(CsvBlanked("a;b|c\"d\te", ";\""), "a b|c d\te");
+    EXPECT_EQ(CsvBlanked("", ";"), "");
+}
+
 TEST(BlankControls, EveryControlByteBecomesABlank)
 {
     struct Case {

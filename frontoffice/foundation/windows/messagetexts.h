@@ -7,6 +7,8 @@ inline constexpr const char* kConfirmQuestion = "¿Está seguro?";
 inline constexpr const char* kConfirmYes = "~Sí";
 inline constexpr const char* kConfirmNo = "~No";
 inline constexpr const char* kInvalidNumber = "No se ha tecleado un número válido";
+// A minus typed into a number that cannot be negative (a price, a count).
+inline constexpr const char* kSinNegativos = "Este campo no admite números negativos";
 inline constexpr const char* kInvalidDate = "No se ha tecleado una fecha válida";
 inline constexpr const char* kActiveProcesses = "Procesos activos";
 // After a save a lost server cut off (its outcome unknown), once the window shows what is stored.

@@ -177,6 +177,14 @@ void TNEdit::Exit()
 void TNEdit::CharEvent(char32_t& key, int repeat)
 {
     const TEType type = *ETypeOf(etype_);
+    if (key == '-' && !negatives_ && !ReadOnly()) {
+        // Dropping the sign would turn "-25" into 25 without a word.
+        key = 0;
+        PostLater([this] {
+            ShowWarning(kSinNegativos);
+            SetFocus();
+        });
+    }
     if (key >= 0x20 && WindowProfile().NumbersReadOnLeave) {
         const bool allowed =
             (key >= '0' && key <= '9') || key == '.' || (key == ',' && type.IsMoney) || (key == '-' && negatives_);

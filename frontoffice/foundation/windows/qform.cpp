@@ -103,6 +103,8 @@ bool TQForm::CanClose()
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* bar = dynamic_cast<TExitBar*>(Controls(i)); bar && !bar->CanLeave()) return false;
     std::vector<TPendingEdits*> pending;
+    // A form with buttons of its own holds its edits itself.
+    if (auto* self = dynamic_cast<TPendingEdits*>(this); self && self->HasPendingEdits()) pending.push_back(self);
     PendingEdits(*this, pending);
     for (TPendingEdits* p : pending) {
         const int answer = ShowMessageBox(kDeseaGuardar, 3, 1 | 2 | 8);

@@ -7,7 +7,8 @@
 #include "platform/classlib/tform.h"
 
 // A control holding edits not yet accepted: its form asks "¿Desea guardar los cambios?" when
-// left while the control is shown with such edits.
+// left while the control is shown with such edits. A form whose own buttons accept its edits is
+// one too.
 class TPendingEdits {
 public:
     virtual ~TPendingEdits() = default;

@@ -27,7 +27,9 @@ void TPrintThread::Execute()
             resultado_ = connection.Status();  // reported already
             return;
         }
-        resultado_ = EjecutarSalonFactura(datos_, [](const std::string& texto) {
+        TSalonFacturaDatos datos = datos_;
+        datos.Informe = [](const std::string& texto) { (void)ShowMessageBox(texto, 2, 4); };  // what was done
+        resultado_ = EjecutarSalonFactura(datos, [](const std::string& texto) {
             DebugLog(texto);
             RunOnMainThread([&texto] { ShowWarning(texto); });
         });

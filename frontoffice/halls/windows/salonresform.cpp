@@ -286,6 +286,10 @@ int TSalonResForm::AcceptClick()
     return 0;
 }
 
+bool TSalonResForm::HasPendingEdits() const { return redodid_ && editing_ && !IsSoloLectura(); }
+
+bool TSalonResForm::SavePendingEdits() { return AcceptClick() == 0 && !editing_; }
+
 int TSalonResForm::Guardar(int pagina)
 {
     EG_RECORD eg = redodid_->GetEgRecord();

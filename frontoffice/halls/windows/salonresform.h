@@ -29,7 +29,7 @@ class TSalonDia;
 class TSalonRedodid;
 class TSalonRedodidObject;
 
-class TSalonResForm : public TQForm, public TSalonResWindow {
+class TSalonResForm : public TQForm, public TSalonResWindow, public TPendingEdits {
 public:
     enum Pagina { kAgencia, kGeneral, kDetalle, kCargos, kExtras, kObservaciones, kFacturas };
     // AcceptClick wrote nothing: no operator under "Operador obligatorio", or an invoice of the
@@ -57,6 +57,10 @@ public:
     void FechaChange(TObject* sender);
     void SetEditing(bool editing);
     bool Editing() const { return editing_; }
+    // Left by its close box or Escape while editing: asked whether to save.
+    bool HasPendingEdits() const override;
+    bool SavePendingEdits() override;
+    void DropPendingEdits() override { CancelClick(); }
 
     TExtraPanel* Extras = nullptr;
     TDiaExtraPanel* Cargos = nullptr;  // created when its tab is first shown

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -120,20 +122,32 @@ TEST_F(CashBookTest, AFailedFillInChangesNothing)
     EXPECT_EQ(+Stored(b).FechaCreacion, 0);
 }
 
-TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosed)
+// Under the cash book's lock: what lies before the last closing is closed, and a line entering
+// the book now falls after it even when this desk's clock is behind the closing's.
+TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosedAndANewLineFallsAfterIt)
 {
     const uint16_t d = Day(14, 12, 2026);
     SetBusinessDate(d);
     LR_RECORD cierre;
     EXPECT_FALSE(GetUltimoCierreCaja(cierre));
-    EXPECT_FALSE(IsMovimientoCerrado(d - 30, 0));  // no closing: nothing is closed
-    EXPECT_TRUE(PuedeCrearMovimientoCaja(d));      // and movements only for the business date
-    EXPECT_FALSE(PuedeCrearMovimientoCaja(d - 1));
+    SetNow(d, Hora(9, 0));
+    {
+        const CajaLock caja;
+        ASSERT_EQ(caja.Status(), 0);
+        EXPECT_FALSE(caja.Cerrado(d - 30, 0));  // no closing: nothing is closed
+        LC_RECORD linea{};
+        caja.Ahora(linea);
+        EXPECT_EQ(+linea.Fecha, d);
+        EXPECT_EQ(+linea.Hora, Hora(9, 0));
+    }
 
     AddCierre(d - 5, Hora(23, 0));
     AddCierre(d - 1, Hora(10, 0));  // the last one
     ASSERT_TRUE(GetUltimoCierreCaja(cierre));
     EXPECT_EQ(+cierre.Fecha, d - 1);
+    const CajaLock caja;
+    ASSERT_EQ(caja.Status(), 0);
+    EXPECT_EQ(+caja.UltimoCierre().Fecha, d - 1);
     struct Case {
         const char* name;
         uint16_t fecha;
@@ -148,11 +162,69 @@ TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosed)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsMovimientoCerrado(c.fecha, c.hora), c.cerrado);
+        EXPECT_EQ(caja.Cerrado(c.fecha, c.hora), c.cerrado);
     }
-    EXPECT_TRUE(PuedeCrearMovimientoCaja(d - 1));  // the closing's day, after it
-    EXPECT_TRUE(PuedeCrearMovimientoCaja(d));
-    EXPECT_FALSE(PuedeCrearMovimientoCaja(d - 2));
+    for (const int32_t reloj : {Hora(9, 0), Hora(11, 0)}) {  // behind the closing, then after it
+        SCOPED_TRACE(reloj);
+        SetNow(d - 1, reloj);
+        LC_RECORD linea{};
+        caja.Ahora(linea);
+        EXPECT_EQ(+linea.Fecha, d - 1);
+        EXPECT_EQ(+linea.Hora, std::max(reloj, Hora(10, 0)));
+        EXPECT_FALSE(caja.Cerrado(linea.Fecha, linea.Hora));
+    }
+}
+
+// A stored line of a closed period keeps what its closing counted (date, time, amounts, payment
+// form, bank); its concept may still change. A line of the open period moved before the closing
+// is stamped in the open period instead.
+TEST_F(CashBookTest, ALineOfAClosedPeriodKeepsWhatItsClosingCounted)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    SetNow(d, Hora(9, 0));
+    LC_RECORD cerrada = Movimiento(d, Hora(9, 0), 500);
+    int32_t rc = 0;
+    ASSERT_EQ(GrabarLibCaja(cerrada, rc), 0);
+    LC_RECORD abierta = Movimiento(d, Hora(11, 0), 300);
+    int32_t ra = 0;
+    ASSERT_EQ(GrabarLibCaja(abierta, ra), 0);
+    AddCierre(d, Hora(10, 0));
+    struct Case {
+        const char* name;
+        void (*cambio)(LC_RECORD&);
+        bool refused;
+    };
+    const Case kCases[] = {
+        {"the concept", [](LC_RECORD& r) { r.Concepto.SetTextCut("Corregido"); }, false},
+        {"the amount", [](LC_RECORD& r) { r.Cobro = 900; }, true},
+        {"the payment form", [](LC_RECORD& r) { r.FormaPago = 3; }, true},
+        {"the bank", [](LC_RECORD& r) { r.Banco = 2; }, true},
+        {"the moment, into the open period", [](LC_RECORD& r) { r.Hora = Hora(12, 0); }, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        LC_RECORD r = Stored(rc);
+        const LC_RECORD antes = r;
+        c.cambio(r);
+        if (c.refused) {
+            EXPECT_EQ(GrabarLibCaja(r, rc), kMovimientoEnPeriodoCerrado);
+            const LC_RECORD despues = Stored(rc);
+            EXPECT_EQ(std::memcmp(&despues, &antes, sizeof antes), 0);
+            EXPECT_EQ(Messages(),
+                      std::vector<std::string>{"El movimiento está en un periodo de caja cerrado; no se ha cambiado"});
+        } else {
+            EXPECT_EQ(GrabarLibCaja(r, rc), 0);
+            EXPECT_TRUE(Messages().empty());
+        }
+    }
+    EXPECT_EQ(Stored(rc).Concepto.Text(), "Corregido");
+
+    SetNow(d, Hora(9, 30));  // a desk whose clock is behind the closing
+    LC_RECORD movida = Stored(ra);
+    movida.Hora = Hora(9, 30);
+    ASSERT_EQ(GrabarLibCaja(movida, ra), 0);
+    EXPECT_EQ(+Stored(ra).Hora, Hora(10, 0));
 }
 
 // The creation pair links a received invoice's lines, so two records never share it, not even two

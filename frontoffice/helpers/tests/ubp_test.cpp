@@ -33,6 +33,7 @@ std::vector<int32_t> Span(int32_t first, int32_t last)
 // Invoices listed through FARE (booking, invoice number): the range of one booking's invoices.
 class UbpTest : public FrontOfficeTest {
 protected:
+    explicit UbpTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
     // Invoices numbered first..last of booking `localizador`, in one write group.
     void AddInvoices(int32_t localizador, int32_t first, int32_t last)
     {
@@ -48,6 +49,17 @@ protected:
         ix.Rec<FA_RECORD>().Numero = numero;
         ASSERT_TRUE(ix.Find());
         ASSERT_TRUE(ix.Delete());
+    }
+    // Invoice `numero` of the booking takes another number: its FARE key moves.
+    void Renumber(int32_t localizador, int32_t numero, int32_t nuevo)
+    {
+        TDbIndex& ix = DbCatalog().Index("FARE");
+        ix.Clear();
+        ix.Rec<FA_RECORD>().Localizador = localizador;
+        ix.Rec<FA_RECORD>().Numero = numero;
+        ASSERT_TRUE(ix.Find());
+        ix.Rec<FA_RECORD>().Numero = nuevo;
+        ASSERT_TRUE(ix.Update());
     }
     static TKey KeyOf(TUbp& pages, int32_t localizador, int32_t numero)
     {
@@ -409,5 +421,56 @@ TEST_F(UbpTest, NothingIsReadBeforeTheIndexIsSet)
     pages.Reread();
     EXPECT_EQ(pages.Rows(), 0);
 }
+
+// A list read again after a save shows every stored row of its selection: a row of the page whose
+// key moved before the page's first row (a contract whose last night moved earlier) is read again
+// on the page, not left behind it.
+class UbpStoresTest : public UbpTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    UbpStoresTest() : UbpTest(GetParam()) {}
+};
+
+TEST_P(UbpStoresTest, ARereadShowsTheRowsOfThePageWhoseKeyMovedBeforeItsFirstRow)
+{
+    struct Case {
+        const char* name;
+        bool fromEnd;
+        int32_t pageSize, pagesOn;  // NextPage calls after the selection
+        int32_t moved, to;          // invoice renumbered before the reread
+        std::vector<int32_t> before, after;
+    };
+    const Case cases[] = {
+        {"the first row of the only page", false, 5, 0, 20, 5, {20, 30, 40}, {5, 30, 40}},
+        {"the first row, read from the end", true, 10, 0, 20, 5, {20, 30, 40}, {5, 30, 40}},
+        {"another row, read from the end", true, 10, 0, 40, 10, {20, 30, 40}, {10, 20, 30}},
+        {"a later page's first row, past the previous page's last", false, 2, 1, 40, 35, {40, 50}, {35, 50}},
+    };
+    int32_t localizador = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++localizador;
+        {
+            recordstore::WriteGroup group(DbEngine());
+            for (int32_t n : {20, 30, 40, 50}) {
+                if (c.pageSize != 2 && n == 50) continue;
+                ASSERT_NE(Add(Invoice(n, 'C', Day(1, 3, 2026), 100, localizador)), 0);
+            }
+            ASSERT_EQ(group.Commit(), 0);
+        }
+        TUbp pages;
+        Open(pages, c.pageSize);
+        pages.ReadFromEnd = c.fromEnd;
+        SelectBooking(pages, localizador);
+        for (int32_t n = 0; n < c.pagesOn; ++n) pages.NextPage();
+        ASSERT_THAT(Numbers(pages), ElementsAreArray(c.before));
+        Renumber(localizador, c.moved, c.to);
+        pages.Reread();
+        EXPECT_THAT(Numbers(pages), ElementsAreArray(c.after));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, UbpStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

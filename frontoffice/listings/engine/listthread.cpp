@@ -11,6 +11,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/listings/engine/listingfile.h"
 
 namespace {
 
@@ -153,8 +154,17 @@ void TListThread::Run()
     completed_ = ended && !cancelled_;
     if (completed_ && !noOutput_ && !ownOutput_ && !printList_.Wrote() && !printList_.Failed()) Notify(kNoHayDatos);
     if (progress_) progress_->Hide();
+    // A file is closed before a waiting caller goes on, and the user told where it went when it was
+    // written whole; a printed listing ends after it (its end may need the main thread).
+    const bool toFile = printList_.ToFile();
+    if (toFile) {
+        printList_.Close();
+        if (completed_ && !printList_.ImportMode() && printList_.Wrote() && !printList_.Failed() &&
+            !printList_.FileName().empty())
+            Notify(kFicheroGenerado + ListingFilePath(printList_.FileName()).string());
+    }
     if (postDone_) (void)PostEventSem(doneSem_);
-    printList_.Close();
+    if (!toFile) printList_.Close();
 }
 
 bool TListThread::Failed(int rc, const std::string& what)

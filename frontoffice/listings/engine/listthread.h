@@ -41,6 +41,8 @@ void FailRunningListing(int rc, const std::string& what);
 inline constexpr int32_t kMaxPrintedLine = 255;  // characters a printed line can hold
 inline constexpr char kListadoDemasiadoGrande[] = "Listado demasiado grande \r\nSólo se puede generar en archivo";
 inline constexpr char kNoHayDatos[] = "No hay datos";
+// Said after a listing was written whole into a file, followed by its full path.
+inline constexpr char kFicheroGenerado[] = "Fichero generado: ";
 
 class TListThread {
 public:

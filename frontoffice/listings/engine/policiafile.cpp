@@ -263,7 +263,7 @@ std::string NombreRedodid(int32_t localizador)
     OwnCursor eg("EGRE");
     eg->Clear();
     eg->Rec<EG_RECORD>().Localizador = localizador;
-    if (eg->Find()) return Cp850ToUtf8(eg->Rec<EG_RECORD>().Nombre.Text());
+    if (eg->Find()) return eg->Rec<EG_RECORD>().Nombre.Text();
     if (IsNoRecord(eg->Result)) return {};
     throw std::runtime_error("Error " + std::to_string(eg->Result) + " leyendo la redodid " + std::to_string(localizador));
 }

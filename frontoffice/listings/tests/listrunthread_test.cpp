@@ -317,8 +317,13 @@ TEST_F(TListRunThreadTest, ALineTooWideToPrintIsToldAndItsFileChosenOnTheMainThr
                   nullptr);
         ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return ended; }));
         Application->OnMessageBox = nullptr;
-        EXPECT_THAT(boxes, ElementsAre(kListadoDemasiadoGrande));
-        EXPECT_THAT(onMain, ElementsAre(true, true));  // the notice, then the dialog
+        if (c.completed) {  // the notice, the dialog, then where the file went
+            EXPECT_THAT(boxes, ElementsAre(kListadoDemasiadoGrande, "Fichero generado: " + ListingFilePath(c.file).string()));
+            EXPECT_THAT(onMain, ElementsAre(true, true, true));
+        } else {
+            EXPECT_THAT(boxes, ElementsAre(kListadoDemasiadoGrande));
+            EXPECT_THAT(onMain, ElementsAre(true, true));
+        }
         EXPECT_EQ(completed, c.completed);
         if (c.completed) {
             EXPECT_EQ(FileText(ListingFilePath(c.file)), "\"ancha\";\"\";\"\"\r\n");  // texts without the columns' blanks

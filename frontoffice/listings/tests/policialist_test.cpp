@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/tests/policiatest.h"
 #include "frontoffice/listings/listingclasses.h"
@@ -211,6 +212,9 @@ TEST_F(TPoliciaListTest, TheRangePrintsTheTableOnly)
     const std::vector<std::string> rows = ListingCsvJoined(Cp1252ToUtf8(RunToFile(l)));
     EXPECT_THAT(rows, ElementsAre("12345678Z|D|14-03-2026|Sanz|Ruiz|Ana||02-05-1990||14-03-2026",
                                   "12345678z|D|14-03-2026|Muñoz|Ruiz|Ana|M|02-05-1990|España|14-03-2026"));
+    // The listing's own file, named whole where it went.
+    EXPECT_THAT(boxes_, ElementsAre("Fichero generado: " + (DataFolder() / "POLICIA.CSV").string()));
+    boxes_.clear();
     TPoliciaList impreso;
     impreso.DesdeFecha = Day(1, 3, 2026);
     impreso.HastaFecha = Day(31, 3, 2026);
@@ -308,7 +312,8 @@ TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
 }
 
 // A group of 9 checked in without its rooming list: the listing, and the file's box whether or
-// not someone else could be sent, name the booking with the travellers it lacks.
+// not someone else could be sent, name the booking as typed, accents and all, with the travellers
+// it lacks.
 TEST_F(TPoliciaListTest, BookingsWhoseTravellersLackTheirDataAreNamed)
 {
     {
@@ -317,7 +322,7 @@ TEST_F(TPoliciaListTest, BookingsWhoseTravellersLackTheirDataAreNamed)
         EG_RECORD& eg = ix.Rec<EG_RECORD>();
         eg.Estado = ' ';
         eg.Localizador = 7002;
-        ASSERT_TRUE(eg.Nombre.SetText("Grupo Nueve"));
+        ASSERT_TRUE(eg.Nombre.SetText("García Núñez, Ana"));
         ASSERT_TRUE(ix.Add());
     }
     TDbIndex& dias = DbCatalog().Index("EDFETI");
@@ -330,7 +335,7 @@ TEST_F(TPoliciaListTest, BookingsWhoseTravellersLackTheirDataAreNamed)
     dias.Rec<ED_RECORD>().Personas = 9;
     ASSERT_TRUE(dias.Update());
     ASSERT_EQ(SetIniEntry(inikey::policiadirectory, folder_.string() + "/"), 0);
-    const std::string sinDatos = "Redodids con viajeros sin datos:\r\n7002 Grupo Nueve (0 de 9)";
+    const std::string sinDatos = "Redodids con viajeros sin datos:\r\n7002 García Núñez, Ana (0 de 9)";
     struct Case {
         const char* name;
         bool otro;  // a traveller with his data entered too
@@ -354,7 +359,7 @@ TEST_F(TPoliciaListTest, BookingsWhoseTravellersLackTheirDataAreNamed)
         l.CrearArchivo = c.crear;
         const std::vector<std::string> lines = RunPrinted(l);
         EXPECT_THAT(lines, Contains(HasSubstr("Redodids con viajeros sin datos")));
-        EXPECT_THAT(lines, Contains(AllOf(HasSubstr("7002"), HasSubstr("Grupo Nueve"), HasSubstr("14-03-26"))));
+        EXPECT_THAT(lines, Contains(AllOf(HasSubstr("7002"), HasSubstr("García Núñez, Ana"), HasSubstr("14-03-26"))));
         EXPECT_THAT(lines, Not(Contains(HasSubstr("7001 "))));  // a booking with its travellers' data is not named
         if (c.box.empty()) {
             EXPECT_THAT(boxes_, Not(Contains(HasSubstr("No hay datos"))));

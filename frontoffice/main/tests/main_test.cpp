@@ -804,6 +804,32 @@ TEST_F(MainWindowTest, SalirWaitsForInternetClientsAndOtherwiseClosesTheDatabase
     EXPECT_FALSE(DatabaseOpen());
 }
 
+// Escape on the main window, one press too many after closing the dialogs, does not end the program
+// at once: it asks, and only "Si" ends it.
+TEST_F(MainWindowTest, EscapeAsksBeforeTheProgramEnds)
+{
+    Start();
+    std::vector<std::string> asked;
+    bool yes = false;
+    const auto kept = Application->OnModalForm;
+    Application->OnModalForm = [&](TForm& f) {
+        asked.push_back(f.Caption());
+        if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, yes ? "Si" : "No"));
+    };
+    testhelp::PressKey(*main_, vk::Escape);
+    testhelp::ProcessEvents();
+    EXPECT_THAT(asked, ElementsAre("Pedir conformidad"));
+    EXPECT_FALSE(main_->Ended());
+    EXPECT_TRUE(main_->Visible());
+    yes = true;
+    testhelp::PressKey(*main_, vk::Escape);
+    testhelp::ProcessEvents();
+    EXPECT_THAT(asked, ElementsAre("Pedir conformidad", "Pedir conformidad"));
+    EXPECT_TRUE(main_->Ended());
+    EXPECT_FALSE(DatabaseOpen());
+    Application->OnModalForm = kept;
+}
+
 TEST_F(MainWindowTest, TheCloseBoxEndsThroughSalirAndIsRefusedDuringTheStartUp)
 {
     main_ = CreateUnique<TMain>(nullptr);

@@ -28,6 +28,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 
 using ::testing::ElementsAre;
 
@@ -106,6 +107,18 @@ TEST_F(TPreciosTest, ANewPeriodAfterTheClosedDayEndsOnItsStartAndIsBeingEdited)
     EXPECT_FALSE(editor->HastaEdit->ReadOnly());
     EXPECT_TRUE(editor->Bar->Editing());
     EXPECT_TRUE(editor->CopiarBox->Visible());
+}
+
+// The period's dialog opens as wide as its fields, for a new period and a stored one alike.
+TEST_F(TPreciosTest, TheDialogShowsEveryFieldWhole)
+{
+    for (const PrRecord& p : {Period(Day(1, 1, 2027), 0), AddPeriod(Period(Day(1, 1, 2027), Day(31, 1, 2027)))}) {
+        SCOPED_TRACE(p.Sello != 0 ? "stored" : "new");
+        auto editor = Open(p);
+        editor->Show();
+        testhelp::ProcessEvents();
+        ExpectLaidOut(*editor);
+    }
 }
 
 TEST_F(TPreciosTest, TheClosedPeriodLocksTheEndOrThePaymentTerms)

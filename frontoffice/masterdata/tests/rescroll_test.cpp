@@ -272,7 +272,9 @@ TEST_F(TReScrollTest, ARenameReReadsAPageByNameAndAnAddressChangeRepaintsTheRow)
     list.DblClickRow(list.Grid());
     EXPECT_TRUE(list.Reading());
     WaitForRead(list);
-    EXPECT_EQ(Trim(First(list, kNombre)), "Prov 00001");  // the page is read again from its start
+    // The page, the selection's first, is read again from the selection's start: the renamed one
+    // leads it, not left behind the page's old first row.
+    EXPECT_EQ(Trim(First(list, kNombre)), "Prov 00000");
     EXPECT_TRUE(list.NombreCambiado);
 
     edit(6, "Vigo");  // after one rename every form closed re-reads

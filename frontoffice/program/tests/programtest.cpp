@@ -972,6 +972,8 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(pdfs[0].filename(), "2600001C.pdf");
     EXPECT_THAT(avisos, ElementsAre(::testing::HasSubstr("guardada en " + pdfs[0].string())));
+    for (const auto& m : Application->MessageLog)  // a notice of what was done, not a warning
+        if (m.Text.find("guardada en") != std::string::npos) { EXPECT_EQ(m.Kind, TMsgKind::Information) << m.Text; }
     if (const auto carpeta = KeptImagesFolder()) {
         std::error_code ec;
         std::filesystem::copy_file(pdfs[0], *carpeta / "factura.pdf", std::filesystem::copy_options::overwrite_existing, ec);

@@ -288,41 +288,31 @@ TEST_F(TRedodidSplitTest, AFailedWriteLeavesNothingHalfSplit)
     }
 }
 
-// The occupancy records follow the moved room only with pre-assignment on.
-TEST_F(TRedodidSplitTest, WithoutPreAssignmentTheOccupancyIsNotTouched)
+// The occupancy records and the day plan follow the moved room whatever "Pre-asignación" says.
+TEST_F(TRedodidSplitTest, TheOccupancyOfTheMovedRoomFollowsWithOrWithoutPreAssignment)
 {
-    TRedodid nueva;
-    ASSERT_TRUE(r.Dividir({102}, 102, nueva));
-    bool source = false;
-    for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
-        for (int k = 0; k < 366; ++k) {
-            EXPECT_NE(+hc.Localizador[k], nueva.GetLocalizador());
-            source = source || (hc.Habitacion == 102 && hc.Localizador[k] == loc);
-        }
-    EXPECT_TRUE(source);
-}
-
-TEST_F(TRedodidSplitTest, WithPreAssignmentTheOccupancyOfTheMovedRoomFollows)
-{
-    SetOption(16, true);  // "Pre-asignación"
-    TRedodid nueva;
-    ASSERT_TRUE(r.Dividir({102}, 102, nueva));
-    for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
-        for (int k = 0; k < 366; ++k) {
-            if (hc.Habitacion == 102) { EXPECT_NE(+hc.Localizador[k], loc); }
-            if (hc.Habitacion == 101 && hc.Localizador[k] != 0) { EXPECT_EQ(+hc.Localizador[k], loc); }
-        }
-    EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, nueva.GetLocalizador());
-    // The day plan of the stay shows room 102 under the new booking.
-    int planned = 0;
-    for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
-        for (const HpSlot& slot : hp.Slots)
-            if (slot.Habitacion == 102) {
-                EXPECT_NE(+slot.Localizador, loc) << hp.Fecha;
-                EXPECT_NE(+slot.LocalizadorAnterior, loc) << hp.Fecha;
-                planned += slot.Localizador == nueva.GetLocalizador() ? 1 : 0;
+    for (const auto& [pre, room] : {std::pair{false, int16_t{102}}, std::pair{true, int16_t{103}}}) {
+        SCOPED_TRACE(pre);
+        SetOption(16, pre);  // "Pre-asignación"
+        TRedodid nueva;
+        ASSERT_TRUE(r.Dividir({room}, room, nueva));
+        for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
+            for (int k = 0; k < 366; ++k) {
+                if (hc.Habitacion == room) { EXPECT_NE(+hc.Localizador[k], loc); }
+                if (hc.Habitacion == 101 && hc.Localizador[k] != 0) { EXPECT_EQ(+hc.Localizador[k], loc); }
             }
-    EXPECT_GT(planned, 0);
+        EXPECT_EQ(+Rack(room).HR_LOCALIZADOR, nueva.GetLocalizador());
+        // The day plan of the stay shows the room under the new booking.
+        int planned = 0;
+        for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
+            for (const HpSlot& slot : hp.Slots)
+                if (slot.Habitacion == room) {
+                    EXPECT_NE(+slot.Localizador, loc) << hp.Fecha;
+                    EXPECT_NE(+slot.LocalizadorAnterior, loc) << hp.Fecha;
+                    planned += slot.Localizador == nueva.GetLocalizador() ? 1 : 0;
+                }
+        EXPECT_GT(planned, 0);
+    }
 }
 
 // A booking changed at another workstation since it was loaded is not split: nothing written.

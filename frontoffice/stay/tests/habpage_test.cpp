@@ -15,6 +15,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
@@ -47,6 +48,7 @@ std::vector<int32_t> Items(const TLongIntList& list)
 
 class HabPageTest : public RedodidTest {
 protected:
+    explicit HabPageTest(Store store = Store::Embedded) : RedodidTest(store) {}
     const uint16_t hoy = Day(14, 12, 2026);
 
     void SetUp() override
@@ -672,5 +674,135 @@ TEST_F(HabPageTest, TheRoomPageIsCreatedByItsClassName)
     std::unique_ptr<TObject> made = ClassRegistry().Create("THabPanel");
     EXPECT_NE(dynamic_cast<resdet::THabPanel*>(made.get()), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// Without "Pre-asignación" (a fresh install's default) a room given on the page holds every night
+// of the stay in the occupancy and the planning as it does with the option: another stay on one
+// of those nights is refused at either workstation and never offered it, whatever the option
+// then; a check-in of a guest already in says so, and one with no room to check in says that.
+class HabPageOcupacionTest : public HabPageTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    HabPageOcupacionTest() : HabPageTest(GetParam()) {}
+    int32_t Ocupante(int16_t room, uint16_t day)
+    {
+        for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
+            if (hc.Habitacion == room && hc.Anyo == FirstDayOfYear(day)) return hc.Localizador[day - hc.Anyo];
+        return 0;
+    }
+};
+
+TEST_P(HabPageOcupacionTest, ARoomGivenWithoutPreAssignmentHoldsEveryNightOfTheStay)
+{
+    SetOption(kPreAsignacion, false);
+    TRedodid a;
+    const int32_t locA = Reserva(a, hoy, hoy + 3, 1);
+    ClickRoom(*Page(a).Box2(), 101);
+    ASSERT_TRUE(boxes.empty());
+    EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, locA);
+    for (uint16_t d = hoy; d < hoy + 3; ++d) {
+        SCOPED_TRACE(ShowDate(d));
+        EXPECT_EQ(Ocupante(101, d), locA);
+        EXPECT_EQ(SlotOwner(StoredPlan(d), 101), locA);
+    }
+    EXPECT_EQ(Ocupante(101, hoy + 3), 0);  // the departure is no night of the stay
+
+    // A stay arriving on a later night of it, at the second workstation: refused, nothing stored.
+    int32_t locB = 0;
+    AsSecond([&] {
+        TRedodid b;
+        NewBooking(b, hoy + 1, hoy + 4);
+        ASSERT_TRUE(b.Save());
+        locB = b.GetLocalizador();
+        EXPECT_FALSE(b.HabAssign(101, kHabAsignar, 0));
+        EXPECT_EQ(b.LastResult(), kHabitacionTomada);
+        EXPECT_EQ(b.TakenRoom(), 101);
+    });
+    EXPECT_EQ(Ocupante(101, hoy + 1), locA);
+    EXPECT_EQ(Ocupante(101, hoy + 3), 0);
+    EXPECT_NE(SlotOwner(StoredPlan(hoy + 3), 101), locA);
+
+    // Switched on, the rooms already given stay: the later stay is not offered the room.
+    SetOption(kPreAsignacion, true);
+    TRedodid b;
+    ASSERT_EQ(b.LoadByLocalizador(locB), 0);
+    resdet::THabPanel& pageB = Page(b);
+    EXPECT_FALSE(pageB.Libres.Contains(101));
+    EXPECT_TRUE(pageB.Libres.Contains(102));
+
+    // The guest is in: a check-in from the planning (or of the room chosen) says so and writes nothing.
+    ClearMessages();
+    for (const bool elegida : {false, true}) {
+        SCOPED_TRACE(elegida);
+        TRedodid otra;
+        ASSERT_EQ(otra.LoadByLocalizador(locA), 0);
+        if (elegida) otra.checkInRooms = {101};
+        EXPECT_FALSE(otra.CheckIn(0));
+        EXPECT_EQ(otra.LastResult(), kCheckInYaHecho);
+        TRoomOperationReport report;
+        EXPECT_EQ(report.Text(otra, "no se ha hecho el check-in", "No se ha podido hacer el check-in"),
+                  "El check-in ya estaba hecho: habitación 101 ocupada por esta redodid");
+    }
+    AsSecond([&] {  // and at the other desk
+        TRedodid otra;
+        ASSERT_EQ(otra.LoadByLocalizador(locA), 0);
+        EXPECT_FALSE(otra.CheckIn(0));
+        EXPECT_EQ(otra.LastResult(), kCheckInYaHecho);
+    });
+    // A booking with no room in tonight's planning has nothing to check in.
+    TRedodid sin;
+    Reserva(sin, hoy, hoy + 1, 1);
+    EXPECT_FALSE(sin.CheckIn(0));
+    EXPECT_EQ(sin.LastResult(), kCheckInSinHabitaciones);
+
+    // Given back without the option: the nights are free again.
+    SetOption(kPreAsignacion, false);
+    TRedodid again;
+    ASSERT_EQ(again.LoadByLocalizador(locA), 0);
+    boxes.clear();
+    ClickRoom(*Page(again).Box1(), 101);
+    EXPECT_TRUE(boxes.empty());
+    for (uint16_t d = hoy; d < hoy + 3; ++d) {
+        EXPECT_EQ(Ocupante(101, d), 0);
+        EXPECT_EQ(SlotOwner(StoredPlan(d), 101), 0);
+    }
+    ClearMessages();
+}
+
+// A room pre-assigned to a later arrival while the option was on is no free room for a stay in
+// progress once it is off: the rack is free tonight, the planning holds it a later night.
+TEST_P(HabPageOcupacionTest, ARoomHeldOnALaterNightIsNotOfferedToAStayInProgressWithoutPreAssignment)
+{
+    SetOption(kPreAsignacion, true);
+    TRedodid futura;
+    NewBooking(futura, hoy + 1, hoy + 3);
+    ASSERT_TRUE(futura.Save());
+    ASSERT_TRUE(futura.HabAssign(103, kHabAsignar, 0));
+    SetOption(kPreAsignacion, false);
+    TRedodid r;
+    const int32_t loc = Reserva(r, hoy - 1, hoy + 2, 1);
+    resdet::THabPanel& page = Page(r);
+    EXPECT_EQ(+Rack(103).HR_LOCALIZADOR, 0);
+    EXPECT_FALSE(page.Libres.Contains(103));
+    EXPECT_TRUE(page.Libres.Contains(102));
+    // Asked for all the same (a screen that listed it before): refused, the room named.
+    TRoomMove m;
+    m.habitacion = 103;
+    m.tomar = true;
+    m.modo = kHabAsignar;
+    m.soloOcupacion = true;
+    EXPECT_FALSE(r.MoveRoom(m));
+    EXPECT_EQ(r.LastResult(), kHabitacionTomada);
+    EXPECT_EQ(r.TakenRoom(), 103);
+    EXPECT_EQ(Ocupante(103, hoy + 1), futura.GetLocalizador());
+    EXPECT_NE(Ocupante(103, hoy), loc);
+    ClearMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, HabPageOcupacionTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "frontoffice/helpers/ubp.h"
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
+#include "frontoffice/stay/mantenform.h"
 #include "frontoffice/stay/mantpanel.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
@@ -244,3 +245,37 @@ TEST(TMantenHora, ResolutionTimeRoundTripsAsMinutes)
 }
 
 }  // namespace
+
+// "Averías" left by its close box with a new breakdown typed and not accepted asks whether to save
+// it: "No" drops it and closes, "Cancelar" stays with what was typed, "Sí" stores it and closes.
+TEST_F(TMantenTest, ItsWindowLeftWithAnUnacceptedBreakdownAsksWhetherToSaveIt)
+{
+    const struct {
+        int answer;
+        bool closed;
+        int32_t stored;
+    } cases[] = {{mrNo, true, 0}, {mrCancel, false, 0}, {mrYes, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto form = CreateUnique<TMantenForm>(nullptr);
+        form->SetModo('M');
+        form->Show();
+        testhelp::ProcessEvents();
+        WaitRead(*form->Panel);
+        form->Panel->Detail->IdentificarOperadorFn = [] { return 7; };
+        ChooseCommand(*form->Panel->PopupMenu(), TMantenPanel::kIntroducir);
+        TypeField(*form->Panel->Detail->Descripcion, "ascensor");
+        ASSERT_TRUE(form->Panel->Detail->Editing());
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return box.Text == "¿Desea guardar los cambios?" ? c.answer : static_cast<int>(mrOk);
+        };
+        boxes.clear();
+        testhelp::PressCloseBox(*form);
+        testhelp::ProcessEvents();
+        EXPECT_THAT(boxes, ElementsAre("¿Desea guardar los cambios?"));
+        EXPECT_EQ(form->Visible(), !c.closed);
+        EXPECT_EQ(DbCatalog().File("MANTEN").UsedRecs(), c.stored);
+        if (!c.closed) { EXPECT_EQ(form->Panel->Detail->Descripcion->Text(), "ascensor"); }
+    }
+}

@@ -107,7 +107,7 @@ protected:
             l.ClaseIva = clase;
             ASSERT_EQ(lineas.Anadir(l), 0);
         }
-        ASSERT_EQ(lineas.GuardarSumas(f, factura_), 0);
+        ASSERT_EQ(lineas.GuardarSumas(CajaLock(), f, factura_), 0);
         Cerrar(12, 0);
     }
 

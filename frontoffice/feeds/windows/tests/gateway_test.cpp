@@ -944,6 +944,44 @@ TEST_F(GatewayTest, WithoutADatabaseConnectionRequestsAreRefusedSaidOnceAndNothi
 class GatewayStoresTest : public GatewayTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
     GatewayStoresTest() : GatewayTest(GetParam()) {}
+    void TearDown() override
+    {
+        ReleaseClientLock();
+        GatewayTest::TearDown();
+    }
+    // The client numbers' lock held by the second workstation, on a thread of its own, until
+    // ReleaseClientLock; false when it could not be taken.
+    bool HoldClientLock()
+    {
+        holder_ = std::thread([this] {
+            TWorkerConnection conexion(SecondWorkstationPtr());
+            std::optional<FileLock> clientes;
+            if (conexion.Status() == 0) clientes.emplace("CLIENTE");
+            std::unique_lock lock(holdMutex_);
+            tomado_ = clientes && clientes->Locked();
+            holding_ = true;
+            holdGate_.notify_all();
+            holdGate_.wait(lock, [this] { return soltar_; });
+        });
+        std::unique_lock lock(holdMutex_);
+        holdGate_.wait(lock, [this] { return holding_; });
+        return tomado_;
+    }
+    void ReleaseClientLock()
+    {
+        {
+            std::lock_guard lock(holdMutex_);
+            soltar_ = true;
+        }
+        holdGate_.notify_all();
+        if (holder_.joinable()) holder_.join();
+    }
+
+private:
+    std::thread holder_;
+    std::mutex holdMutex_;
+    std::condition_variable holdGate_;
+    bool tomado_ = false, holding_ = false, soltar_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, GatewayStoresTest,
@@ -1039,22 +1077,7 @@ TEST_P(GatewayStoresTest, ABookingWhoseClientLockIsHeldPastItsBoundIsRefusedWith
     ShortenLockBound(1500);
     BookingHotel();
     StartGateway();
-    std::mutex m;
-    std::condition_variable cv;
-    bool tomado = false, soltar = false;
-    std::thread otro([&] {
-        TWorkerConnection conexion(SecondWorkstationPtr());
-        ASSERT_EQ(conexion.Status(), 0);
-        FileLock clientes("CLIENTE");
-        std::unique_lock lock(m);
-        tomado = clientes.Locked();
-        cv.notify_all();
-        cv.wait(lock, [&] { return soltar; });
-    });
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return tomado; });
-    }
+    ASSERT_TRUE(HoldClientLock());
     const auto start = Clock::now();
     EXPECT_EQ(ExchangeFrom(kGwLoopback, port_, kGwBooking, 30000), "#begin#resultado=401#end#");
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));
@@ -1063,15 +1086,59 @@ TEST_P(GatewayStoresTest, ABookingWhoseClientLockIsHeldPastItsBoundIsRefusedWith
     const std::vector<IR_RECORD> rs = Requests();
     ASSERT_EQ(rs.size(), 1u);
     EXPECT_EQ(int32_t{rs[0].Resultado}, 401);
-    {
-        std::lock_guard lock(m);
-        soltar = true;
-    }
-    cv.notify_all();
-    otro.join();
+    ReleaseClientLock();
     // Once the lock is free the same booking is stored.
     EXPECT_EQ(ExchangeFrom(kGwLoopback, port_, kGwBooking, 30000), kGwBooked);
     EXPECT_EQ(StoredCount("ENGRUPO"), 1);
     WaitClients(0);
+    ClearMessages();
+}
+
+// More agencies than the gateway keeps workers wait on the client numbers' lock a second
+// workstation holds: each waits on its own, so every one is refused within the lock bound (a
+// worker more for each), none a bound later for waiting on another's wait.
+TEST_P(GatewayStoresTest, EveryAgencyWaitingOnALockIsAnsweredWithinTheBoundHoweverManyWait)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBoundMs = 2000;
+    ShortenLockBound(kBoundMs);
+    BookingHotel();
+    constexpr int kAgencias = 7;  // more than twice the workers that took lock-taking requests
+    for (int16_t n = 20; n < 20 + kAgencias; ++n) {
+        ASSERT_NE(Add(Agency(n)), 0);
+        ASSERT_NE(Add(AgencyPricePeriod(n, Day(1, 1, 2026), Day(31, 12, 2027))), 0);
+        ASSERT_NE(Add(AgencyPrices(n, Day(31, 12, 2027), {PdEntrada{1, 1, 10000}})), 0);
+        for (int i = 0; i < 3; ++i) {
+            CQ_RECORD cq = AllotmentNight(n, static_cast<uint16_t>(kInetArrival + i), Day(31, 12, 2026));
+            cq.Niveles[0].Cupo[0] = 5;
+            ASSERT_NE(Add(cq), 0);
+        }
+        AgInetRecord ag = InternetAgency();
+        ag.Agencia = n;
+        ag.IpPermitida = 0x7F000000u + static_cast<uint32_t>(n);
+        Put("AGINET", n, ag);
+    }
+    StartGateway();
+    ASSERT_TRUE(HoldClientLock());
+    std::vector<std::string> answers(kAgencias);
+    std::vector<Clock::duration> took(kAgencias);
+    std::vector<std::thread> peers;
+    for (int i = 0; i < kAgencias; ++i)
+        peers.emplace_back([&, i] {
+            const auto start = Clock::now();
+            answers[static_cast<std::size_t>(i)] =
+                ExchangeFrom(0x7F000000u + static_cast<uint32_t>(20 + i), port_, GwBookingFor("Agencia"), 30000);
+            took[static_cast<std::size_t>(i)] = Clock::now() - start;
+        });
+    for (std::thread& t : peers) t.join();
+    ReleaseClientLock();
+    for (int i = 0; i < kAgencias; ++i) {
+        SCOPED_TRACE("agency " + std::to_string(20 + i));
+        EXPECT_EQ(answers[static_cast<std::size_t>(i)], "#begin#resultado=401#end#");
+        EXPECT_LT(took[static_cast<std::size_t>(i)], std::chrono::milliseconds(2 * kBoundMs));
+    }
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);
     ClearMessages();
 }

@@ -126,6 +126,22 @@ TEST_F(NEditTest, TypingKeepsOnlyWhatANumberCanHold)
     EXPECT_EQ(edit_->GetELongInt(), 123);  // read again after every keystroke
 }
 
+// A price typed "-25" where no negative is taken: the minus is refused with a word, never dropped
+// silently; where the picture takes a sign it is typed as usual.
+TEST_F(NEditTest, AMinusWhereNoNegativeIsTakenIsRefusedWithAWord)
+{
+    Prepare('M', "10");
+    messages_.clear();
+    TypeAndLeave("-25");
+    EXPECT_EQ(messages_, std::vector<std::string>{"Este campo no admite números negativos"});
+    EXPECT_EQ(edit_->Text(), "25,00");
+    Prepare('I', "-ZZZ9");
+    messages_.clear();
+    TypeAndLeave("-5");
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(edit_->GetELongInt(), -5);
+}
+
 TEST_F(NEditTest, ARequiredNumberCountsZeroAsEmpty)
 {
     Prepare('L', "ZZZZ9");

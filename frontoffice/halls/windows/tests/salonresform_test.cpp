@@ -453,6 +453,46 @@ TEST_F(THallFormsTest, AcceptOnAgencyAndNotesWritesWhatTheTabHolds)
     EXPECT_THAT(otra.GetMemo(), HasSubstr("Montaje en U"));
 }
 
+// An agency typed and not accepted, the window left by its close box or by Escape: asked
+// "¿Desea guardar los cambios?"; "Sí" stores it and closes, "No" drops it and closes, "Cancelar"
+// stays editing with what was typed.
+TEST_F(THallFormsTest, LeftWithAnUnacceptedEditItAsksWhetherToSaveIt)
+{
+    Guardada(1, hoy, hoy + 1, {}, 'R', 7);
+    const struct {
+        const char* name;
+        int answer;
+        bool escape;
+        int16_t stored;
+        bool closed;
+    } cases[] = {
+        {"No, close box", mrNo, false, 7, true},        {"Cancelar, close box", mrCancel, false, 7, false},
+        {"Cancelar, Escape", mrCancel, true, 7, false}, {"No, Escape", mrNo, true, 7, true},
+        {"Sí, close box", mrYes, false, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        salones::TSalonRedodid r;
+        auto f = Abrir(r, 1);
+        Pestana(*f, salones::TSalonResForm::kAgencia);
+        TypeAgencia(*f->Ident, 8);
+        ASSERT_TRUE(f->Editing());
+        avisos_.clear();
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            avisos_.push_back(box.Text);
+            return box.Text == "¿Desea guardar los cambios?" ? c.answer : static_cast<int>(mrOk);
+        };
+        if (c.escape) testhelp::PressKey(*f, vk::Escape);
+        else testhelp::PressCloseBox(*f);
+        testhelp::ProcessEvents();
+        EXPECT_THAT(avisos_, ElementsAre("¿Desea guardar los cambios?"));
+        EXPECT_EQ(f->Visible(), !c.closed);
+        EXPECT_EQ(f->Editing(), !c.closed);
+        EXPECT_EQ(+StoredHeader(1).Agencia, c.stored);
+        if (!c.closed) { EXPECT_EQ(f->Ident->GetAgencia(), 8); }
+    }
+}
+
 TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileAnInvoicePrints)
 {
     Guardada(1, hoy, hoy);

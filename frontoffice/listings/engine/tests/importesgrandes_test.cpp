@@ -288,6 +288,6 @@ TEST_F(ImportesGrandesTest, EveryTotalAndSubtotalPrintsWholeOnPaperAndInTheFile)
         EXPECT_THAT(GrCifras(ListingCsvTextLines(Cp1252ToUtf8(RunToFile(*archivo)))),
                     testing::ElementsAreArray(GrTextos(c.archivo)));
         EXPECT_TRUE(archivo->Completed());
-        EXPECT_THAT(Messages(), testing::IsEmpty());
+        EXPECT_THAT(Messages(), testing::Each(testing::StartsWith("Fichero generado: ")));  // where the file went
     }
 }

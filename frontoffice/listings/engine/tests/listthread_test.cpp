@@ -410,7 +410,10 @@ TEST_F(TListThreadTest, AListingThatWritesNothingSaysNoHayDatos)
         listing.SetToFile(c.fichero);
         listing.Run();
         EXPECT_TRUE(listing.Completed());
-        EXPECT_EQ(notices_, c.avisa ? std::vector<std::string>{"No hay datos"} : std::vector<std::string>{});
+        std::vector<std::string> esperados = c.avisa ? std::vector<std::string>{"No hay datos"} : std::vector<std::string>{};
+        if (c.clientes && c.fichero)  // a file written whole: where it went
+            esperados.push_back("Fichero generado: " + ListingFilePath(listing.PrintList().FileName()).string());
+        EXPECT_EQ(notices_, esperados);
         EXPECT_EQ(recorder.Begun(), c.clientes && !c.fichero);
     }
     EXPECT_TRUE(Messages().empty());

@@ -158,7 +158,8 @@ TEST_F(ManoCorrienteTest, TheTitleNamesTheDateAndTheDayAlone)
 }
 
 // Twenty concept accounts make the line wider than a printer: printed output is told and asks
-// for a file; a cancelled choice ends with no file and no page; a file output is never told.
+// for a file; a cancelled choice ends with no file and no page; a file output is never told too
+// wide, only where its file went.
 TEST_F(ManoCorrienteTest, ALineTooWideForAPrinterGoesToAFileOrNowhere)
 {
     for (int32_t n = 5; n <= 20; ++n) ManoCuenta(n, "Cuenta " + std::to_string(n));
@@ -184,7 +185,9 @@ TEST_F(ManoCorrienteTest, ALineTooWideForAPrinterGoesToAFileOrNowhere)
         const std::vector<std::string> impreso = RunPrinted(l);
         SetFileChooser(elegir);
         SetListNotifier(antes);
-        EXPECT_EQ(avisos, c.avisos);
+        std::vector<std::string> esperados = c.avisos;
+        if (c.archivo) esperados.push_back("Fichero generado: " + ListingFilePath(outputFile_).string());
+        EXPECT_EQ(avisos, esperados);
         EXPECT_TRUE(impreso.empty());
         EXPECT_EQ(l.Completed(), c.completo);
         const bool archivo = std::filesystem::exists(ListingFilePath(outputFile_));

@@ -136,9 +136,12 @@ void ExtendForChecks(uint16_t hoy)
     }
     OwnTable at("AGTABLA");
     Check(at->MassInsert() == 0, "AGTABLA");
-    for (const AT_RECORD& e : tabla) {
+    for (const AT_RECORD& e : tabla) {  // the hotel's entries rewritten, any other added
+        const bool existe = at->Find(e.Numero);
+        const double sello = existe ? at->Rec<AT_RECORD>().Sello : 0.0;
         at->Rec<AT_RECORD>() = e;
-        Check(at->Add() == 0, "AGTABLA");
+        at->Rec<AT_RECORD>().Sello = sello;
+        Check((existe ? at->Update() : at->Add()) == 0, "AGTABLA");
     }
     Check(at->EndMassInsert() == 0, "AGTABLA");
     OwnCursor cl("CLNUMERO");
@@ -149,6 +152,11 @@ void ExtendForChecks(uint16_t hoy)
         }
     OwnCursor fa("FAFECHA"), fb("FBREFE");
     for (bool ok = fa->First(); ok; ok = fa->Next()) {
+        fb->Clear();
+        fb->Rec<FB_RECORD>().Estado = ' ';
+        fb->Rec<FB_RECORD>().Localizador = fa->Rec<FA_RECORD>().Localizador;
+        fb->Rec<FB_RECORD>().Fecha = fa->Rec<FA_RECORD>().Fecha;
+        if (fb->Find()) continue;  // the hotel's invoices have their days
         fb->Clear();
         fb->Rec<FB_RECORD>().Estado = ' ';
         fb->Rec<FB_RECORD>().Localizador = fa->Rec<FA_RECORD>().Localizador;

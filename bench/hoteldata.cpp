@@ -11,6 +11,7 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/cudetail.h"
@@ -23,6 +24,7 @@
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
@@ -37,6 +39,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/habplanday.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -348,9 +351,11 @@ private:
         return true;
     }
 
+    // The agencies with their AGTABLA entries (as the agency form's save leaves them) and the clients.
     bool Partners()
     {
-        return InGroup("AGENCIA", [&] {
+        std::vector<AT_RECORD> tabla;
+        const bool ok = InGroup("AGENCIA", [&] {
             for (int a = 1; a <= size_.agencias + 1; ++a) {
                 auto ag = Blank<AG_RECORD>();
                 ag.Numero = static_cast<int16_t>(a);
@@ -360,6 +365,7 @@ private:
                 ag.Nombre.SetTextCut(nombre);
                 ag.Cupo = Allotted(static_cast<int16_t>(a)) ? 1 : 0;
                 if (!AddFile("AGENCIA", ag)) return false;
+                tabla.push_back(AgTablaEntry(ag));
             }
             Rng names(static_cast<uint64_t>(size_.clientes) * 7919u);
             for (int c = 1; c <= size_.clientes; ++c) {
@@ -372,6 +378,10 @@ private:
             }
             return true;
         });
+        if (!ok) return false;
+        for (const AT_RECORD& at : tabla)
+            if (!AddTable("AGTABLA", at)) return false;
+        return true;
     }
 
     EG_RECORD Header(const Spec& s)
@@ -882,6 +892,10 @@ private:
                         ++out_.asientos;
                     }
                     if (!AddFile("FACTURAS", fa)) return false;
+                    for (const ED_RECORD& d : Days(s)) {
+                        if (!AddFile("FBBASE", BillingDay(s, d))) return false;
+                        ++out_.diasFacturados;
+                    }
                     ++out_.facturas;
                 }
                 return true;
@@ -895,6 +909,21 @@ private:
             }
             return true;
         });
+    }
+
+    // The billing day of a booking day, as an invoice stores it: its persons and concepts, a
+    // group's rooms counted in persons (its room price is per person).
+    static FB_RECORD BillingDay(const Spec& s, const ED_RECORD& d)
+    {
+        auto fb = Blank<FB_RECORD>();
+        fb.Localizador = d.Localizador;
+        fb.Fecha = d.Fecha;
+        fb.Personas = d.Personas;
+        std::copy(std::begin(d.Conceptos), std::end(d.Conceptos), std::begin(fb.Conceptos));
+        for (ConceptSlot& c : fb.Conceptos)
+            if (s.grupo && c.Codigo >= 1 && c.Codigo <= kTipos)
+                c.Cantidad = static_cast<int16_t>(c.Cantidad * kCapacidad[static_cast<size_t>(c.Codigo - 1)]);
+        return fb;
     }
 
     struct Totales {

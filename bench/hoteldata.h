@@ -1,7 +1,7 @@
 // A hotel's data for the benchmarks: rooms, agencies, clients and years of bookings with their days,
 // occupancy, day totals and tonight's rack; allotment contracts of a quarter of the agencies with
 // four release levels and the nights their bookings hold; guest links; extras; the invoices of the
-// bookings gone with their collections and cash-book lines. The same for the same seed. The bulk goes straight
+// bookings gone with their billing days, collections and cash-book lines; the agencies' AGTABLA rows. The same for the same seed. The bulk goes straight
 // through the record layouts; a sample of bookings is saved through the booking model.
 #pragma once
 #include <cstdint>
@@ -38,6 +38,7 @@ struct HotelSummary {
     int32_t enlaces = 0;                    // guest links (ENLACE)
     int32_t extras = 0;                     // extras (EXTRAS)
     int32_t facturas = 0;                   // invoices of the bookings gone (FACTURAS)
+    int32_t diasFacturados = 0;             // their billing days (FBBASE), arrival to departure
     int32_t cobros = 0;                     // collections (TALONES)
     int32_t asientos = 0;                   // cash-book lines (LIBCAJA)
     std::vector<int32_t> muestra;           // locators saved through the booking model

@@ -1,6 +1,10 @@
-// Makes the benchmarks' hotel in a data folder on the embedded database and says how long it took:
-//   hotelmake [--hotel=small|full] [--seed=N] [--fecha=aaaammdd] <carpeta-de-datos>
-// The folder must hold no database yet; the front office then opens it (scripts/run <carpeta>).
+// Makes the benchmarks' hotel and says how long it took:
+//   hotelmake [--hotel=small|full] [--seed=N] [--fecha=aaaammdd]
+//             [--server=host [--serverport=N] [--serverdatabase=name]] <carpeta-de-datos>
+// On the data folder's embedded database, or with --server on the PostgreSQL database the program's
+// settings keys of the same names would open (user and password from libpq's environment). A
+// database that holds a hotel already is left as it is; the front office then opens the new one
+// (scripts/run <carpeta>).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +14,8 @@
 
 #include "bench/hoteldata.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/fechas.h"
 
@@ -19,6 +25,7 @@ int main(int argc, char** argv)
     uint32_t seed = 81;
     uint16_t hoy = TodaysDate();
     std::filesystem::path folder;
+    DbLocation where;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a.starts_with("--hotel=")) {
@@ -36,12 +43,23 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "Fecha no válida: %s (aaaammdd)\n", argv[i] + 8);
                 return 2;
             }
+        } else if (a.starts_with("--server=")) {
+            where.server = a.substr(9);
+        } else if (a.starts_with("--serverport=")) {
+            where.port = a.substr(13);
+        } else if (a.starts_with("--serverdatabase=")) {
+            where.database = a.substr(17);
         } else {
             folder = a;
         }
     }
     if (folder.empty()) {
-        std::fprintf(stderr, "Uso: hotelmake [--hotel=small|full] [--seed=N] [--fecha=aaaammdd] <carpeta-de-datos>\n");
+        std::fprintf(stderr, "Uso: hotelmake [--hotel=small|full] [--seed=N] [--fecha=aaaammdd] "
+                             "[--server=servidor [--serverport=N] [--serverdatabase=nombre]] <carpeta-de-datos>\n");
+        return 2;
+    }
+    if (where.Shared() && DbServerPort(where) == 0) {
+        std::fprintf(stderr, "Puerto no válido: %s\n", where.port.c_str());
         return 2;
     }
     std::error_code ec;
@@ -52,9 +70,15 @@ int main(int argc, char** argv)
     }
     SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
     const auto start = std::chrono::steady_clock::now();
-    if (OpenDatabase(folder) != 0 || SynchronizeAll() != 0) {
-        std::fprintf(stderr, "No se puede abrir la base de datos de %s\n", folder.c_str());
+    if (OpenDatabase(folder, where) != 0 || SynchronizeAll() != 0) {
+        if (where.Shared()) std::fprintf(stderr, "No se puede abrir la base de datos del servidor %s\n", where.server.c_str());
+        else std::fprintf(stderr, "No se puede abrir la base de datos de %s\n", folder.c_str());
         return 7;
+    }
+    if (DbCatalog().File("ENGRUPO").UsedRecs() != 0) {  // a hotel there already: nothing is written over it
+        std::fprintf(stderr, "La base de datos ya tiene un hotel\n");
+        CloseDatabase();
+        return 4;
     }
     hoteldata::HotelSummary out;
     const bool ok = hoteldata::GenerateHotel(size, seed, hoy, out);
@@ -65,8 +89,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d redodids, %d días, %d sin habitación, %zu de muestra, %zu habitaciones, %d contratos de cupo, %d enlaces, "
-                "%d extras, %d facturas, %d cobros, %d asientos de caja: %.1f s\n",
+                "%d extras, %d facturas, %d días facturados, %d cobros, %d asientos de caja: %.1f s\n",
                 out.redodids, out.dias, out.sinHabitacion, out.muestra.size(), out.habitaciones.size(), out.contratos,
-                out.enlaces, out.extras, out.facturas, out.cobros, out.asientos, secs);
+                out.enlaces, out.extras, out.facturas, out.diasFacturados, out.cobros, out.asientos, secs);
     return 0;
 }

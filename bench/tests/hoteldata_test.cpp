@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +15,8 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/detdia.h"
@@ -21,6 +25,7 @@
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habocu.h"
@@ -37,6 +42,7 @@
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/redodidprodu.h"
 #include "frontoffice/listings/engine/statocc.h"
+#include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/calciva.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
@@ -431,3 +437,85 @@ TEST_F(HotelDataTest, AMonthsOccupancyAndProductionAgreeWithItsRoomsAndInvoices)
 }
 
 }  // namespace
+
+// The hotel's invoices had no billing days, so a reprint or a credit run computed them again from
+// nothing; its agencies had no AGTABLA entries, so "Cobro de crédito" knew none of them.
+TEST_F(HotelDataTest, EveryInvoiceHasTheBillingDaysOfItsStayAndEveryAgencyItsTableEntry)
+{
+    std::map<std::pair<int32_t, uint16_t>, FB_RECORD> facturados;
+    for (const FB_RECORD& fb : StoredInKeyOrder<FB_RECORD>("FBREFE"))
+        facturados[{int32_t{fb.Localizador}, uint16_t{fb.Fecha}}] = fb;
+    EXPECT_EQ(static_cast<int>(facturados.size()), hotel_.diasFacturados);
+    std::map<int32_t, std::vector<ED_RECORD>> dias;
+    for (const ED_RECORD& d : StoredInKeyOrder<ED_RECORD>("EDREFE")) dias[int32_t{d.Localizador}].push_back(d);
+    std::map<int32_t, char> tarifa;
+    for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE")) tarifa[int32_t{eg.Localizador}] = eg.TipoTarifa;
+    std::map<int, int16_t> capacidad;
+    TSyncTable hatipo;
+    SyncCatalog().Table("HATIPO").Clone(hatipo);
+    for (bool ok = hatipo.First(); ok; ok = hatipo.Next())
+        capacidad[int{hatipo.Rec<HT_RECORD>().Numero}] = hatipo.Rec<HT_RECORD>().Capacidad;
+    hatipo.FreeRecord();
+    int comprobadas = 0;
+    for (const FA_RECORD& fa : StoredInKeyOrder<FA_RECORD>("FARE")) {
+        SCOPED_TRACE(int32_t{fa.Localizador});
+        for (const ED_RECORD& d : dias.at(int32_t{fa.Localizador})) {
+            const auto it = facturados.find({int32_t{d.Localizador}, uint16_t{d.Fecha}});
+            ASSERT_NE(it, facturados.end()) << "día " << ShowDate(d.Fecha);
+            EXPECT_EQ(+it->second.Personas, +d.Personas);
+            ED_RECORD esperado = d;  // a group's rooms counted in persons, as the booking's billing makes them
+            for (ConceptSlot& c : esperado.Conceptos)
+                if (tarifa.at(int32_t{d.Localizador}) == 'G' && c.Codigo >= 1 && c.Codigo <= 10)
+                    c.Cantidad = static_cast<int16_t>(c.Cantidad * capacidad.at(c.Codigo));
+            EXPECT_EQ(std::memcmp(it->second.Conceptos, esperado.Conceptos, sizeof d.Conceptos), 0);
+        }
+        ++comprobadas;
+    }
+    EXPECT_EQ(comprobadas, hotel_.facturas);
+    EXPECT_GT(comprobadas, 0);
+
+    TSyncTable agtabla;
+    SyncCatalog().Table("AGTABLA").Clone(agtabla);
+    int agencias = 0;
+    for (const AG_RECORD& ag : StoredInKeyOrder<AG_RECORD>("AGNUMERO")) {
+        ASSERT_TRUE(agtabla.Find(ag.Numero)) << ag.Numero;
+        EXPECT_EQ(agtabla.Rec<AT_RECORD>().Nombre.Text(), ag.Nombre.Text());
+        ++agencias;
+    }
+    agtabla.FreeRecord();
+    EXPECT_EQ(agencias, hoteldata::SmallHotel().agencias + 1);
+}
+
+// A hotel's invoice printed again is computed from its billing days: it comes to the total it was
+// stored with (a group's rooms billed per person). The hotel takes each extra's base apart, the
+// invoice the base of their sum: a cent apart at most per extra.
+TEST_F(HotelDataTest, TheInvoicesComputedAgainFromTheirBillingDaysComeToTheirStoredTotals)
+{
+    int comprobadas = 0, grupos = 0, conExtras = 0;
+    std::map<int32_t, int> extras;
+    for (const FX_RECORD& fx : StoredInKeyOrder<FX_RECORD>("FXREFE")) ++extras[int32_t{fx.FX_LOCALIZADOR}];
+    for (const FA_RECORD& fa : StoredInKeyOrder<FA_RECORD>("FARE")) {
+        if (comprobadas == 60) break;
+        SCOPED_TRACE(int32_t{fa.Localizador});
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(fa.Localizador), 0);
+        r.SetFaRecord(fa);
+        TCalcFactura doc;  // computed only: nothing printed or stored
+        doc.SetRedodid(r);
+        doc.FTIPO = fa.Serie == 'T' ? '1' : '2';
+        doc.FNUMERO = fa.Numero;
+        doc.FHABITACION = fa.Habitacion;
+        doc.FACUMULAR = fa.Acumular;
+        doc.Calcular();
+        const int64_t diferencia = int64_t{doc.FTOTAL_BASE} + doc.FTOTAL_IVA - fa.Total;
+        const auto it = extras.find(int32_t{fa.Localizador});
+        const int64_t margen = it == extras.end() ? 0 : it->second;
+        EXPECT_LE(std::abs(diferencia), margen);
+        ++comprobadas;
+        grupos += r.GetEgRecord().TipoTarifa == 'G';
+        conExtras += it != extras.end();
+    }
+    EXPECT_EQ(comprobadas, 60);
+    EXPECT_GT(grupos, 0);
+    EXPECT_GT(conExtras, 0);
+}

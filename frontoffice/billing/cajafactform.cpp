@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -256,18 +257,31 @@ int TCajaFactForm::SaveRecord()
     const int32_t recnoAntes = RecNo;
     if (NeverStored(&nuevo)) RecNo = 0;
     const int rc = GrabarLibCaja(nuevo, RecNo);
-    if (rc != 0 && NeverStored(&rec_)) RecNo = recnoAntes;  // nothing was added
-    if (rc == 0 || !NeverStored(&nuevo)) rec_ = nuevo;      // stored, or the stored version
-    ShowRecord();
-    if (rc == 0 || !NeverStored(&rec_)) {
-        if (OnChange) OnChange(this);
+    if (rc != 0) {
+        // Refused (reported): nothing stored; what was typed stays in editing over the invoice
+        // as read, so a repeat is refused again until "Cancelar" shows it as stored now.
+        RecNo = recnoAntes;
+        return rc;
     }
+    rec_ = nuevo;
+    ShowRecord();
+    if (OnChange) OnChange(this);
     SetEditing(false);
-    return rc;
+    return 0;
 }
 
 void TCajaFactForm::CancelRecord()
 {
+    // A stored invoice as it is stored now, so that a save after a refused one works.
+    if (!NeverStored(&rec_) && RecNo != 0) {
+        LC_RECORD stored{};
+        if (const int rc = LeerLibCaja(RecNo, stored); rc == 0) {
+            rec_ = stored;
+        } else if (!IsNoRecord(rc)) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+    }
     ShowRecord();
     SetEditing(false);
 }

@@ -623,6 +623,8 @@ void TFactDetForm::StartRequest(const std::shared_ptr<TPrintFactura>& request)
 
 void TFactDetForm::Imprimir(int32_t boton)
 {
+    // Printed again, an invoice is stored again: asked of every series and of hall invoices too.
+    if (factura_.Traspaso != 0 && !Confirm("Factura ya contabilizada")) return;
     if (redodid_->GetEgRecord().Salon != 0) {
         const TSalonReimpresionHook hook = SalonHook();
         if (!hook) {
@@ -650,7 +652,6 @@ void TFactDetForm::Imprimir(int32_t boton)
         hook(std::move(p));
         return;
     }
-    if (factura_.Traspaso != 0 && factura_.Serie != 'T' && !Confirm("Factura ya contabilizada")) return;
     const FA_RECORD factura = factura_;
     const AG_RECORD agencia = agencia_;
     (void)redodid_->LoadByLocalizador(factura.Localizador);

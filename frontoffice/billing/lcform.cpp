@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "frontoffice/billing/saldoperiodo.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
@@ -176,21 +179,36 @@ void TLcForm::Changed()
 
 int TLcForm::Guardar()
 {
-    rec_.Concepto.SetTextCut(Concepto->Caption());
-    rec_.FormaPago = FormaPago->GetCode();
-    rec_.Cobro = Cobro->GetELongInt();
-    rec_.Pago = Pago->GetELongInt();
+    LC_RECORD escrito = rec_;
+    escrito.Concepto.SetTextCut(Concepto->Caption());
+    escrito.FormaPago = FormaPago->GetCode();
+    escrito.Cobro = Cobro->GetELongInt();
+    escrito.Pago = Pago->GetELongInt();
     // Added the first time (creation date and time from the movement's), then updated at the
     // record number the add gave or the list's row had: an equal date and time may be another
-    // movement's. After a refusal the stored version is held.
-    const int rc = GrabarLibCaja(rec_, recno_);
+    // movement's. A refusal (reported) stores nothing and keeps what was typed in editing, over
+    // the movement as read: a repeat is refused again until "Cancelar" shows it as stored now.
+    int32_t recno = recno_;
+    if (const int rc = GrabarLibCaja(escrito, recno); rc != 0) return rc;
+    rec_ = escrito;
+    recno_ = recno;
     ShowRecord();
     Bar->SetEditing(false);
-    return rc;
+    return 0;
 }
 
 void TLcForm::Cancelar()
 {
+    // A stored movement as it is stored now, so that a save after a refused one works.
+    if (recno_ != 0) {
+        LC_RECORD stored{};
+        if (const int rc = LeerLibCaja(recno_, stored); rc == 0) {
+            rec_ = stored;
+        } else if (!IsNoRecord(rc)) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+    }
     ShowRecord();
     Bar->SetEditing(false);
 }

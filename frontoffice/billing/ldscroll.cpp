@@ -15,9 +15,12 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/recfields.h"
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/texts.h"
@@ -282,6 +285,17 @@ int TLdPanel::AcceptClick()
 
 void TLdPanel::CancelClick()
 {
+    // A stored line as it is stored now (also after a save refused as changed at another
+    // workstation), so that a save after it works.
+    if (!NeverStored(&Linea)) {
+        LD_RECORD stored{};
+        if (const int rc = TLineasRecibidas(Factura).LeerLinea(Linea.Linea, stored); rc == 0) {
+            Linea = stored;
+        } else if (!IsNoRecord(rc)) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+    }
     ShowFields();
     SetEditing(false);
 }

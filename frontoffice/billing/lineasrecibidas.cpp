@@ -121,6 +121,14 @@ int TLineasRecibidas::Cambiar(LD_RECORD& linea) const
     return ok ? 0 : ix->Result;
 }
 
+int TLineasRecibidas::LeerLinea(int16_t linea, LD_RECORD& stored) const
+{
+    OwnCursor ix("LDFECHA");
+    if (!FindLinea(*ix, linea)) return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
+    stored = ix->Rec<LD_RECORD>();
+    return 0;
+}
+
 int TLineasRecibidas::Borrar(int16_t linea) const
 {
     OwnCursor ix("LDFECHA");

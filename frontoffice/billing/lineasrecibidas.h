@@ -34,6 +34,9 @@ public:
     // check applies: a stale copy gets 9017 and the stored line back), with its net amount made
     // again and the invoice's date. 0, kImporteFueraDeRango (reported) or the failed step's code.
     [[nodiscard]] int Cambiar(LD_RECORD& linea) const;
+    // The stored line with that line number: 0, recordstore's not-found code when it is gone, or
+    // the read's failure (nothing said).
+    [[nodiscard]] int LeerLinea(int16_t linea, LD_RECORD& stored) const;
     // Deletes the stored line with that line number. 0 or the failed step's code.
     [[nodiscard]] int Borrar(int16_t linea) const;
     // The sum of the net amounts of the stored lines per VAT class, in 64 bits; a line of a class

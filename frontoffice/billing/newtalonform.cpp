@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
@@ -301,6 +302,17 @@ void TNewTalonForm::AcceptClick()
 
 void TNewTalonForm::CancelClick()
 {
+    // A stored collection as it is stored now (also after a save refused as changed at another
+    // workstation), so that a save after it works; one gone keeps what was read (its save says so).
+    if (!NeverStored(&talon_)) {
+        TA_RECORD stored{};
+        const int rc = LeerTalon(talon_.Fecha, talon_.Numero, stored);
+        if (rc != 0 && !IsNoRecord(rc)) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+        if (rc == 0) talon_ = stored;
+    }
     numeroAgencia_ = talon_.Agencia;
     importe_ = talon_.Importe;
     agencia_ = LeerAgencia(numeroAgencia_);

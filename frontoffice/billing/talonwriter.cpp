@@ -116,6 +116,17 @@ int WriteTalon(TA_RECORD& talon, const TA_RECORD& viejo)
     return GrabarTalon(talon, viejo, [&](const TA_RECORD& stored) { return GrabarMovimientoTalon(caja, stored, viejo); });
 }
 
+int LeerTalon(uint16_t fecha, int16_t numero, TA_RECORD& talon)
+{
+    OwnCursor ix("TAFECHA");
+    ix->Clear();
+    ix->Rec<TA_RECORD>().Fecha = fecha;
+    ix->Rec<TA_RECORD>().Numero = numero;
+    if (!ix->Find()) return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
+    talon = ix->Rec<TA_RECORD>();
+    return 0;
+}
+
 int BorrarTalon(uint16_t fecha, int16_t numero)
 {
     const CajaLock caja;  // its movement may go with it

@@ -36,6 +36,10 @@ void AjustarCamposTalon(TA_RECORD& talon);
 // code (reported through the cursor layer).
 [[nodiscard]] int WriteTalon(TA_RECORD& talon, const TA_RECORD& viejo);
 
+// The collection (fecha, numero) as stored now: 0, recordstore's not-found code when it is gone,
+// or the read's failure (nothing said).
+[[nodiscard]] int LeerTalon(uint16_t fecha, int16_t numero, TA_RECORD& talon);
+
 // Deletes the stored collection (fecha, numero) with its automatic cash movement (unless that lies
 // before the last closing), in one write group inside the cash book's lock and the TALONES lock. The assigned amount is
 // checked on the stored collection: kTalonAdjudicado (shown as "Talon ya adjudicado a facturas")

@@ -44,6 +44,16 @@ bool TDbFile::GetRec()
     return Result == 0;
 }
 
+bool TDbFile::ReadRec()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<uint8_t> stored(buffer_.size());
+    Result = engine_->GetRec(file_->name, RecNo, stored);
+    NoteRead(Result);
+    if (Result == 0) buffer_.swap(stored);
+    return Result == 0;
+}
+
 int32_t TDbFile::UsedRecs()
 {
     std::lock_guard lock(mutex_);

@@ -42,6 +42,7 @@ public:
 
     bool AddRec();        // adds the buffer; RecNo := the new number; failures are reported
     bool GetRec();        // checks record RecNo exists; only Result changes
+    bool ReadRec();       // reads record RecNo into the buffer (unchanged when the read fails)
     int32_t UsedRecs();   // live records of the file
     bool Zap();           // empties the file, no message
     bool SetFlushMode();  // every write reaches the disk before it returns

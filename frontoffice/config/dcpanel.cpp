@@ -358,6 +358,12 @@ int TLayoutBox::Accept()
 
 void TLayoutBox::CancelEdit()
 {
+    // The model as stored now (also after a save refused as changed at another workstation), so
+    // that a save after it works.
+    if (Record.Numero > 0) {
+        OwnTable t("CENTTEL");
+        if (t->Find(Record.Numero)) Record = t->Rec<CT_RECORD>();
+    }
     ShowFields();
     ShowButtons(false);
 }

@@ -105,6 +105,18 @@ void TWiPanel::StoreItems()
     for (; slot < std::size(Image.Preguntas); ++slot) Image.Preguntas[slot] = WzPregunta{};
 }
 
+void TWiPanel::ShowStored(const WZ_RECORD& record)
+{
+    size_t preguntas = 0;
+    for (const WzPregunta& item : record.Preguntas)
+        if (item.Numero != 0) ++preguntas;
+    if (preguntas != Lines.size()) return SetRecord(record);
+    Image = record;  // the same questions: every line keeps its place and shows the stored item
+    size_t i = 0;
+    for (const WzPregunta& item : record.Preguntas)
+        if (item.Numero != 0) Lines[i++]->SetItem(item);
+}
+
 void TWiPanel::ReloadItems()
 {
     for (TWiItem* line : Lines) line->Reload();
@@ -192,4 +204,12 @@ int TWzPanel::SaveSheet()
     return 0;
 }
 
-void TWzPanel::ReloadSheet() { Editor->ReloadItems(); }
+void TWzPanel::ReloadSheet()
+{
+    // The wizard as stored now (also after a save refused as changed at another workstation), so
+    // that a save after it works.
+    TSyncTable walk;
+    SyncCatalog().Table("WIZARD").Clone(walk);
+    if (loaded_ != 0 && walk.Find(loaded_)) Editor->ShowStored(walk.Rec<WZ_RECORD>());
+    else Editor->ReloadItems();
+}

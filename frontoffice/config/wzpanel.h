@@ -51,6 +51,8 @@ public:
     // The lines into slots 1, 2, 3 … of the image; the slots after the last line emptied.
     void StoreItems();
     void ReloadItems();
+    // The record as stored: the lines keep their places when it has the same questions.
+    void ShowStored(const WZ_RECORD& record);
     void ItemChange(TObject* sender);
 
     WZ_RECORD Image{};

@@ -7,6 +7,8 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/tedit.h"
 
@@ -150,19 +152,42 @@ void TMemoForm::Resize()
     TQForm::Resize();
 }
 
-void TMemoForm::ShowMemo(int32_t recNo)
+namespace {
+
+constexpr size_t kSelloMemoform = 1, kMemoMemoform = 9;  // the stamp (8 bytes) and the memo number (4)
+
+int32_t MemoNumber(const uint8_t* record)
+{
+    int32_t memoNo = 0;
+    std::memcpy(&memoNo, record + kMemoMemoform, sizeof memoNo);
+    return memoNo;
+}
+
+}  // namespace
+
+bool TMemoForm::ShowMemo(int32_t recNo)
 {
     RecNo = recNo;
-    if (!Record || !Cursor) return;
-    std::memcpy(Cursor->Buffer(), Record, static_cast<size_t>(Cursor->RecLen()));
-    Cursor->RecNo = recNo;
-    Cursor->FreeMemo();
-    int32_t memoNo = 0;
-    std::memcpy(&memoNo, Cursor->Buffer() + 9, 4);
-    if (memoNo != 0 && !Cursor->GetMemo()) Cursor->FreeMemo();
+    if (!Cursor) return false;
+    const bool ok = ReadStored();
     Filling = true;
     MemoPanel->SetMemo(Cursor->Memo);
     Filling = false;
+    Cursor->FreeMemo();
+    return ok;
+}
+
+bool TMemoForm::ReadStored()
+{
+    Cursor->RecNo = RecNo;
+    Cursor->FreeMemo();
+    if (!Cursor->ReadRec() || (MemoNumber(Cursor->Buffer()) != 0 && !Cursor->GetMemo())) {
+        Cursor->FreeMemo();
+        ErrorMessage(kLecturaGuardadaFallida, false);
+        return false;
+    }
+    read_.assign(Cursor->Buffer(), Cursor->Buffer() + Cursor->RecLen());
+    return true;
 }
 
 void TMemoForm::Changed(TObject*)
@@ -172,37 +197,36 @@ void TMemoForm::Changed(TObject*)
 
 void TMemoForm::Accept(TObject*)
 {
+    if (!Cursor || read_.size() != static_cast<size_t>(Cursor->RecLen())) return;  // nothing was read
+    std::memcpy(Cursor->Buffer(), read_.data(), read_.size());
+    Cursor->RecNo = RecNo;
+    const int32_t memoNo = MemoNumber(read_.data());
+    Cursor->Memo = MemoPanel->GetMemo();
+    bool ok = true;
+    if (!Cursor->Memo.empty()) ok = memoNo == 0 ? Cursor->AddMemo() : Cursor->UpdateMemo();
+    else if (memoNo != 0) ok = Cursor->DeleteMemo();
+    const TMemoBlock stored = Cursor->Memo;
+    Cursor->FreeMemo();
+    if (!ok) return;  // reported by the cursor; still editing what was typed
+    // Only the memo number and the stamp changed: a caller's copy that is the record this window
+    // read takes them, any other keeps its own (its save is then refused as changed elsewhere).
+    if (Record && std::memcmp(Record + kSelloMemoform, read_.data() + kSelloMemoform, sizeof(double)) == 0)
+        std::memcpy(Record + kSelloMemoform, Cursor->Buffer() + kSelloMemoform, sizeof(double) + sizeof(int32_t));
+    read_.assign(Cursor->Buffer(), Cursor->Buffer() + Cursor->RecLen());
     Saved = true;
-    if (Cursor && Record) {
-        const auto length = static_cast<size_t>(Cursor->RecLen());
-        std::memcpy(Cursor->Buffer(), Record, length);
-        Cursor->RecNo = RecNo;
-        if (Cursor->GetRec()) {
-            int32_t memoNo = 0;
-            std::memcpy(&memoNo, Cursor->Buffer() + 9, 4);
-            Cursor->Memo = MemoPanel->GetMemo();
-            if (!Cursor->Memo.empty()) {
-                if (memoNo == 0) {
-                    (void)Cursor->AddMemo();
-                } else if (Cursor->UpdateMemo()) {
-                    Filling = true;
-                    MemoPanel->SetMemo(Cursor->Memo);
-                    Filling = false;
-                }
-            } else if (memoNo != 0) {
-                (void)Cursor->DeleteMemo();
-            }
-            // The failed requests were reported by the cursor; the buffer holds the stored record.
-            std::memcpy(Record, Cursor->Buffer(), length);
-        }
-    }
+    Filling = true;
+    MemoPanel->SetMemo(stored);
+    Filling = false;
     ExitBar->SetEditing(false);
 }
 
 void TMemoForm::Cancel(TObject*)
 {
+    // What is stored now; a read that fails is said and the window stays as it was.
+    if (!Cursor || !ReadStored()) return;
     Filling = true;
-    MemoPanel->Reload();
+    MemoPanel->SetMemo(Cursor->Memo);
     Filling = false;
+    Cursor->FreeMemo();
     ExitBar->SetEditing(false);
 }

@@ -52,22 +52,31 @@ public:
     void SetupComponent() override;
     void Resize() override;
 
-    // Reads and shows the notes of record recNo, whose copy is Record (RecLen bytes of Cursor).
-    void ShowMemo(int32_t recNo);
+    // Reads record recNo of Cursor as stored now (the window's own copy, the one its notes are
+    // written over) and shows its notes; false when it could not be read (said).
+    bool ShowMemo(int32_t recNo);
     void Changed(TObject* sender);
-    // Writes the notes: added, replaced or deleted by the record's memo number (at byte 9);
-    // Record then holds the stored record with its memo number. Nothing is sent for an empty
-    // text of a record without notes.
+    // Writes the notes over the record as this window read it: added, replaced or deleted by its
+    // memo number (at byte 9); nothing is sent for an empty text of a record without notes.
+    // Stored, Saved is set and Record takes the new memo number and stamp only when it is the
+    // record this window read, so its caller never holds a stamp its fields were not read with.
+    // Refused (changed at another workstation, a failed write), the window stays editing what
+    // was typed and a repeat is refused again until Cancel.
     void Accept(TObject* sender);
+    // The notes as stored now (so that a save after a refused one works).
     void Cancel(TObject* sender);
 
     TDbFile* Cursor = nullptr;  // not owned
     int32_t RecNo = 0;
-    uint8_t* Record = nullptr;  // the caller's copy, not owned
+    uint8_t* Record = nullptr;  // the caller's copy (RecLen bytes), not owned
     bool Filling = false;
     bool Arranging = false;
     TExitBar* ExitBar = nullptr;
     TControl* Header = nullptr;
     TMemoPanel* MemoPanel = nullptr;
     bool Saved = false;
+
+private:
+    bool ReadStored();
+    std::vector<uint8_t> read_;  // the record as this window read it
 };

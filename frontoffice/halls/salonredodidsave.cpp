@@ -17,6 +17,7 @@
 #include "frontoffice/halls/salondia.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/localizador.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/resultcodes.h"
@@ -115,6 +116,13 @@ public:
         TWorkerReports reports;  // the messages are shown once the group and the locks have ended
         {
             Locks locks;
+            // Taken before the header's, as an invoice's store and a booking's delete take it.
+            if (CambiaAgencia()) {
+                if (int rc = locks.LockFile("FACTURAS"); rc != 0) {
+                    Fail(rc);
+                    return Finish();
+                }
+            }
             if (!(this->*lock)(locks)) return Finish();
             if (AnadeSesiones()) {
                 if (int rc = locks.LockFile("SALONRES"); rc != 0) {
@@ -206,10 +214,38 @@ public:
         return true;
     }
 
+    // A stored booking's agency changed while it had no invoice as loaded (the window keeps an
+    // invoiced booking's agency): the save runs under the FACTURAS lock and checks its invoices.
+    bool CambiaAgencia() const
+    {
+        const EG_RECORD& h = r_.header_;
+        const EG_RECORD& lh = r_.loadedHeader_;
+        return lh.Localizador != 0 && h.Localizador != 0 && h.Agencia != lh.Agencia && !r_.tieneFacturas_;
+    }
+
+    // Inside the group: an invoice issued at another workstation since the load keeps the agency.
+    bool CheckFacturas()
+    {
+        const int32_t loc = r_.loadedHeader_.Localizador;
+        OwnCursor fa("FARE");
+        fa->Clear();
+        fa->Rec<FA_RECORD>().Localizador = loc;
+        if (fa->Search() && fa->Rec<FA_RECORD>().Localizador == loc) {
+            refusal_ =
+                "Redodid facturada: factura " + GetNumeroFactura(fa->Rec<FA_RECORD>()) + "; no se puede cambiar la agencia";
+            return Fail(kRedodidFacturada);
+        }
+        if (fa->OK() || IsNoRecord(fa->Result)) return true;
+        refusal_ = "Error " + std::to_string(fa->Result) + " leyendo las facturas de la redodid " + std::to_string(loc) +
+                   "; no se ha grabado";
+        return Fail(fa->Result);
+    }
+
     // Header, then the days merged date by date with the as-loaded ones.
     bool SaveInGroup()
     {
         if (!CheckSesiones()) return false;
+        if (CambiaAgencia() && !CheckFacturas()) return false;
         EG_RECORD& h = r_.header_;
         const EG_RECORD lh = r_.loadedHeader_;
         OwnCursor eg("EGRE");

@@ -141,6 +141,14 @@ int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
     return GrabarLibCaja(caja, rec, recno);
 }
 
+int LeerLibCaja(int32_t recno, LC_RECORD& rec)
+{
+    LC_RECORD stored{};
+    const int rc = DbEngine().GetRec("LIBCAJA", recno, RecordBytes(stored));
+    if (rc == 0) rec = stored;
+    return rc;
+}
+
 int RellenarFechasCreacionCaja(int32_t* rellenados)
 {
     if (rellenados) *rellenados = 0;

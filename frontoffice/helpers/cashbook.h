@@ -68,6 +68,9 @@ private:
 // The same as one write of its own, by a caller with no write group open: the cash book's lock
 // taken for it (a refusal reported and returned, nothing written), then released.
 [[nodiscard]] int GrabarLibCaja(LC_RECORD& rec, int32_t& recno);
+// Cash-book line recno as stored now: 0, recordstore's not-found code when it is gone, or the
+// read's failure (nothing said).
+[[nodiscard]] int LeerLibCaja(int32_t recno, LC_RECORD& rec);
 
 // The start-up fill-in: when the first record in LCCREA order has creation date 0, every record
 // with creation date 0 and a movement date takes its movement date and time as creation date and

@@ -184,6 +184,7 @@ void TDefineForm::AcceptClick(TObject*)
 
 void TDefineForm::CancelClick(TObject*)
 {
+    ReadListDef();  // the saved choice as stored now, so that a save after a refused one works
     Fill();
     SetEditing(false);
 }

@@ -564,7 +564,7 @@ void TAgForm::Notes()
     form->Header = bevel;
     form->Cursor = &file;
     form->Record = reinterpret_cast<uint8_t*>(&Record);
-    form->ShowMemo(RecNo);
+    if (!form->ShowMemo(RecNo)) return;  // said
     form->Resize();
     form->ShowModal();
     file.FreeMemo();

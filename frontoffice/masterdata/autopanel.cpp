@@ -191,5 +191,9 @@ int TAutoPanel::Save()
 
 void TAutoPanel::Revert()
 {
-    for (TAutoLine* line : Lines) line->Revert();
+    // The record as stored now (also after a save refused as changed at another workstation), so
+    // that a save after it works.
+    EN_RECORD rec{};
+    if (!ReadEntraRecord(rec)) rec = DefaultEntraRecord();
+    for (size_t n = 0; n < Lines.size(); ++n) Lines[n]->SetMask(rec.DerechosOperacion[n]);
 }

@@ -63,7 +63,7 @@ public:
     // not written over: 9017, reported, nothing written and the rows as they were. 0 or the
     // write's failure (reported).
     [[nodiscard]] int Save();
-    void Revert();
+    void Revert();  // every row as stored now
 
     TExitBar* ExitBar = nullptr;  // the host's, set after creation
     std::array<TLabel*, kEleccionesAuto> Header{};

@@ -543,7 +543,7 @@ void TClForm::Notes()
     auto memo = CreateUnique<TMemoForm>(this);
     memo->Cursor = &DbCatalog().File("CLIENTE");
     memo->Record = reinterpret_cast<uint8_t*>(&Record);
-    memo->ShowMemo(ClienteRecNo);
+    if (!memo->ShowMemo(ClienteRecNo)) return;  // said
     memo->ShowModal();
     const bool saved = memo->Saved;
     memo.reset();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
@@ -220,6 +222,17 @@ bool TPrecios::Save()
 
 void TPrecios::CancelEdit()
 {
+    // A stored period as it is stored now (also after a save refused as changed at another
+    // workstation), so that a save after it works.
+    if (Record.Sello != 0) {
+        PrRecord stored = Record;
+        if (const int rc = LeerPeriodo(stored); rc == 0) {
+            Record = stored;
+        } else if (!IsNoRecord(rc)) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+    }
     ShowPeriod();
     SetEditing(false);
 }

@@ -279,13 +279,7 @@ void TPrForm::AcceptEdit()
     StartReader('R', nullptr);
 }
 
-bool TPrForm::ReadStoredPeriod(PrRecord& period) const
-{
-    OwnCursor ix("PRAGFE");
-    if (!FindPeriod(*ix, period)) return false;
-    period = ix->Rec<PrRecord>();
-    return true;
-}
+bool TPrForm::ReadStoredPeriod(PrRecord& period) const { return LeerPeriodo(period) == 0; }
 
 int TPrForm::SaveObservaciones()
 {

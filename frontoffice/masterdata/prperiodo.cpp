@@ -101,6 +101,18 @@ bool IncrementarPrecio(int32_t price, int32_t increment, int32_t& result)
     return true;
 }
 
+int LeerPeriodo(PrRecord& period)
+{
+    OwnCursor ix("PRAGFE");
+    ix->Clear();
+    ix->Rec<PrRecord>().Tipo = period.Tipo;
+    ix->Rec<PrRecord>().Numero = period.Numero;
+    ix->Rec<PrRecord>().Hasta = period.Hasta;
+    if (!ix->Find()) return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
+    period = ix->Rec<PrRecord>();
+    return 0;
+}
+
 int GuardarPeriodo(PrRecord& record, uint16_t oldEnd, const TCopiaPrecios& copia)
 {
     const bool nuevo = record.Sello == 0;

@@ -36,6 +36,10 @@ struct TCopiaPrecios {
 // cursor's result (nothing written).
 [[nodiscard]] int GuardarPeriodo(PrRecord& record, uint16_t oldEnd, const TCopiaPrecios& copia);
 
+// The period of `period`'s kind, number and end as stored now, into `period`: 0, recordstore's
+// not-found code when there is none, or the read's failure (nothing said).
+[[nodiscard]] int LeerPeriodo(PrRecord& period);
+
 // Deletes the period's details and then the period itself in one grouped write; records not
 // found are skipped. 0 or the cursor's result.
 [[nodiscard]] int BorrarPeriodo(const PrRecord& period);

@@ -11,6 +11,7 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -602,6 +603,19 @@ void TCalcFactura::Calcular()
                "; no se ha hecho la factura");
         Rechazar(rc);
         return;
+    }
+    // An issued room invoice charged every night of the stay: a night without its billing day
+    // would leave it out of the invoice printed and stored again.
+    if (cargada_.Numero != 0 && cargada_.Parcial == 0 && cargada_.EsPrepago == 0 && !IsIn(FTIPO, "6789") &&
+        (FIMPRIMIR != 0 || FGRABAR != 0)) {
+        for (uint16_t d = h.Llegada; d != 0 && d < h.Salida; ++d) {
+            const FB_RECORD* dia = fb.SavedRecord(d);
+            if (dia != nullptr && dia->Localizador == h.Localizador && dia->Fecha == d) continue;
+            Avisar("Falta la facturación del día " + ShowDate(d) + " del redodid " + std::to_string(h.Localizador) +
+                   "; la factura " + GetNumeroFactura(cargada_) + " queda como estaba");
+            Rechazar(kFaltaFacturacion);
+            return;
+        }
     }
 
     // The printer.

@@ -157,8 +157,8 @@ void TPrintFactDocu::GuardarFactura()
     FFA_RECORD = f;  // the document shows the amounts even when nothing is stored
 
     if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0)) return;
-    if (f.Numero == 0 && !porNumerar_) {  // not one line: nothing to number, print or store
-        Avisar("No hay importe a facturar");
+    if (f.Numero == 0 && !porNumerar_) {  // a pro forma, or not one line: nothing to number or store
+        if (lineas_.empty()) Avisar("No hay importe a facturar");
         return;
     }
     TWriteReport report;  // a write's failure is told in the invoice's one message

@@ -84,6 +84,10 @@ constexpr const char* kTextoFaltaDocumento =
 constexpr int kImporteNoCabe = 9627;
 constexpr const char* kTextoImporteNoCabe = "El importe de la factura no cabe en una factura; no se ha hecho";
 
+// An issued invoice computed again while nights of its stay have no billing day: it would be
+// stored smaller, so nothing is printed or stored and the stored invoice stays as it is.
+constexpr int kFaltaFacturacion = 9634;
+
 // A new invoice whose booking another workstation invoiced meanwhile: nothing is stored, and the
 // operator is told which invoice it has ("La redodid ya se ha facturado en otro puesto: factura N").
 constexpr int kFacturadaEnOtroPuesto = 9625;

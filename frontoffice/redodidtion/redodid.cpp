@@ -149,7 +149,20 @@ void TRedodid::EdThreadDone()
 
 void TRedodid::LookAtInvoices()
 {
-    const int16_t habSalida = days_.empty() ? 0 : days_.back().Habitacion;
+    InvoicesRead leidas;
+    const int rc = ReadInvoices(header_.Agencia, days_.empty() ? int16_t{0} : days_.back().Habitacion, leidas);
+    flags_ = leidas.flags;
+    conocidas_ = leidas.conocidas;
+    factura_ = leidas.factura;
+    prepago_ = leidas.prepago;
+    abonoPrepago_ = leidas.abonoPrepago;
+    if (rc != 0 && lectura_ == 0) lectura_ = rc;
+}
+
+int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const
+{
+    InvoiceFlags& flags = out.flags;
+    int result = 0;
     const int32_t loc = header_.Localizador;
     OwnCursor fa("FARE");
     fa->Clear();
@@ -157,37 +170,38 @@ void TRedodid::LookAtInvoices()
     bool ok = fa->Search();
     for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD f = fa->Rec<FA_RECORD>();
-        conocidas_.Conocer(f);
-        flags_.tieneFacturas = true;
+        out.conocidas.Conocer(f);
+        flags.tieneFacturas = true;
         const bool rect = f.Serie == 'R' || f.Serie == 'S';
-        if (rect) flags_.tieneRectificativa = true;
+        if (rect) flags.tieneRectificativa = true;
         if (f.EsPrepago == 0) {
-            if (flags_.facturaNormal) continue;
-            const bool qualifies = f.Parcial != 1 && (!IsAgenciaPropia(f.Agencia) ||
-                                                      (IsAgenciaPropia(header_.Agencia) && f.Habitacion == habSalida));
+            if (flags.facturaNormal) continue;
+            const bool qualifies =
+                f.Parcial != 1 && (!IsAgenciaPropia(f.Agencia) || (IsAgenciaPropia(agencia) && f.Habitacion == habSalida));
             if (!qualifies) continue;
             if (rect) {
-                flags_.rectificativaValida = true;
+                flags.rectificativaValida = true;
             } else {
-                flags_.facturaNormal = true;
-                factura_ = f;
+                flags.facturaNormal = true;
+                out.factura = f;
             }
             OwnCursor pa("PAFAFE");
             pa->Clear();
             pa->Rec<PA_RECORD>().Factura = f.Numero;
             pa->Rec<PA_RECORD>().Serie = f.Serie;
             if (pa->Search() && pa->Rec<PA_RECORD>().Factura == f.Numero && pa->Rec<PA_RECORD>().Serie == f.Serie)
-                (rect ? flags_.rectificativaConPagos : flags_.normalConPagos) = true;
-            else if (!pa->OK() && !IsNoRecord(pa->Result) && lectura_ == 0) lectura_ = pa->Result;
+                (rect ? flags.rectificativaConPagos : flags.normalConPagos) = true;
+            else if (!pa->OK() && !IsNoRecord(pa->Result) && result == 0) result = pa->Result;
         } else if (f.Total < 1) {
-            abonoPrepago_ = f;
-            flags_.tieneAbonoPrepago = true;
+            out.abonoPrepago = f;
+            flags.tieneAbonoPrepago = true;
         } else {
-            prepago_ = f;
-            flags_.tienePrepago = true;
+            out.prepago = f;
+            flags.tienePrepago = true;
         }
     }
-    if (!ok && !IsNoRecord(fa->Result) && lectura_ == 0) lectura_ = fa->Result;
+    if (!ok && !IsNoRecord(fa->Result) && result == 0) result = fa->Result;
+    return result;
 }
 
 ED_RECORD TRedodid::GetEdRecord(uint16_t fecha)

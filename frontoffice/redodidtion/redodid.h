@@ -278,6 +278,9 @@ public:
     bool Dividir(const std::vector<int32_t>& habitaciones, int32_t habitacionNueva, TRedodid& nueva);
     int CheckCambioAgencia(int16_t agencia);
     static std::string GetMensaje(int index);
+    // The operator may change the agency of an invoiced booking (the window's right): the save's
+    // check of the invoices read again in its group follows it.
+    bool derechoAgenciaFacturada = true;
 
     // ---- billing records ----
     // The billing handler, made from the working header on first use.
@@ -345,6 +348,18 @@ private:
     void EdThreadDone();
     void ClearDays();
     void LookAtInvoices();
+    // The booking's invoices as stored now, judged with `agencia` and the departure day's room.
+    struct InvoicesRead {
+        InvoiceFlags flags;
+        FA_RECORD factura{}, prepago{}, abonoPrepago{};
+        TFacturasConocidas conocidas;
+    };
+    [[nodiscard]] int ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const;
+    // CheckCambioAgencia over the invoices `leidas`.
+    int MotivoCambioAgencia(const InvoicesRead& leidas, int16_t agencia) const;
+    // Why the invoices `leidas` refuse the change from the loaded header to the working one, as the
+    // window would with them (the agency locked or refused, the dates fixed); empty when they do not.
+    std::string FacturasImpiden(const InvoicesRead& leidas) const;
     ED_RECORD EmptyDay(uint16_t fecha) const;
     int DayIndex(uint16_t fecha) const;
     int LoadedDayIndex(uint16_t fecha) const;

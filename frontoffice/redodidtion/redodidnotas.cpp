@@ -10,6 +10,8 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/redodid_p.h"
@@ -127,12 +129,35 @@ std::vector<int32_t> TRedodid::SplitRooms(std::string& refusal)
 
 int TRedodid::CheckCambioAgencia(int16_t agencia)
 {
-    if (!flags_.facturaNormal) return 0;
+    return MotivoCambioAgencia(InvoicesRead{flags_, factura_, prepago_, abonoPrepago_}, agencia);
+}
+
+int TRedodid::MotivoCambioAgencia(const InvoicesRead& leidas, int16_t agencia) const
+{
+    const InvoiceFlags& flags = leidas.flags;
+    if (!flags.facturaNormal) return 0;
     OwnTable at("AGTABLA");
     const AT_RECORD nueva = at->Find(agencia) ? at->Rec<AT_RECORD>() : AT_RECORD{};
     if (agencia_.PrecioModo != 0 && nueva.PrecioModo == 0) return 1;
     if (agencia_.PrecioModo == 0 && nueva.PrecioModo != 0) return 2;
-    if (flags_.normalConPagos || flags_.rectificativaConPagos) return 3;
+    if (flags.normalConPagos || flags.rectificativaConPagos) return 3;
     if (header_.FormaPago == 'R' && nueva.EstadoCuenta == 4) return 4;
     return 0;
+}
+
+std::string TRedodid::FacturasImpiden(const InvoicesRead& leidas) const
+{
+    const EG_RECORD& h = header_;
+    const EG_RECORD& lh = loadedHeader_;
+    if (!leidas.flags.facturaNormal) return {};
+    const bool cerrada = IsPeriodoCerrado(leidas.factura.Fecha, false);
+    const std::string factura = "Redodid facturada: factura " + GetNumeroFactura(leidas.factura);
+    if (h.Agencia != lh.Agencia) {
+        if (cerrada || !OptModAgenciaEnRedodidFacturada() || !derechoAgenciaFacturada)
+            return factura + "; no se puede cambiar la agencia";
+        if (const int motivo = MotivoCambioAgencia(leidas, h.Agencia); motivo != 0) return GetMensaje(motivo);
+    }
+    if ((h.Llegada != lh.Llegada || h.Salida != lh.Salida) && (cerrada || OptNoModFechasDespuesDeFacturar()))
+        return factura + "; no se pueden cambiar las fechas";
+    return {};
 }

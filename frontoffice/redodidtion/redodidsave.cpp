@@ -516,15 +516,40 @@ bool RedodidSaver::WriteLog(int32_t operacion, int interruptor)
     return true;
 }
 
-bool RedodidSaver::MoveInvoicesAgency()
+bool RedodidSaver::ChangesInvoiced() const
 {
     const EG_RECORD& nh = r_.header_;
     const EG_RECORD& lh = r_.loadedHeader_;
-    if (nh.Agencia == lh.Agencia || !r_.flags_.tieneFacturas || nh.Localizador == 0) return true;
+    return lh.Localizador != 0 && nh.Localizador != 0 &&
+           (nh.Agencia != lh.Agencia || nh.Llegada != lh.Llegada || nh.Salida != lh.Salida);
+}
+
+// The invoices read again in the group: one issued at another workstation since the load refuses
+// a change the window would not have let through with it ("Redodid facturada ...").
+bool RedodidSaver::CheckInvoicesInGroup(TRedodid::InvoicesRead& ahora)
+{
+    const int16_t habSalida = r_.loadedDays_.empty() ? int16_t{0} : r_.loadedDays_.back().Habitacion;
+    if (int rc = r_.ReadInvoices(r_.loadedHeader_.Agencia, habSalida, ahora); rc != 0) {
+        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " leyendo las facturas de la redodid " +
+                                            std::to_string(r_.loadedHeader_.Localizador) + "; no se ha grabado");
+        return Fail(rc);
+    }
+    const std::string motivo = r_.FacturasImpiden(ahora);
+    if (motivo.empty() || !r_.FacturasImpiden({r_.flags_, r_.factura_, r_.prepago_, r_.abonoPrepago_}).empty()) return true;
+    DbReport(DbReportKind::Message, motivo);
+    return Fail(kRedodidFacturada);
+}
+
+bool RedodidSaver::MoveInvoicesAgency(const TRedodid::InvoicesRead& ahora)
+{
+    const EG_RECORD& nh = r_.header_;
+    const EG_RECORD& lh = r_.loadedHeader_;
+    if (nh.Agencia == lh.Agencia || !ahora.flags.tieneFacturas || nh.Localizador == 0) return true;
     OwnCursor fa("FARE");
     fa->Clear();
     fa->Rec<FA_RECORD>().Localizador = nh.Localizador;
-    for (bool ok = fa->Search(); ok && fa->Rec<FA_RECORD>().Localizador == nh.Localizador; ok = fa->Next()) {
+    bool ok = fa->Search();
+    for (; ok && fa->Rec<FA_RECORD>().Localizador == nh.Localizador; ok = fa->Next()) {
         if (fa->Rec<FA_RECORD>().Agencia != lh.Agencia) continue;
         const FA_RECORD before = fa->Rec<FA_RECORD>();
         if (before.Numero != 0) {  // an issued invoice keeps its previous record
@@ -533,7 +558,7 @@ bool RedodidSaver::MoveInvoicesAgency()
         fa->Rec<FA_RECORD>().Agencia = nh.Agencia;
         if (!fa->Update()) return Fail(fa->Result);
     }
-    return true;
+    return ok || IsNoRecord(fa->Result) || Fail(fa->Result);
 }
 
 bool RedodidSaver::Finish()
@@ -574,6 +599,8 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
     if (h.LocalizadorAgencia.Len == 0 && h.Bono.Len != 0) (void)h.LocalizadorAgencia.SetRaw(h.Bono.Raw().substr(0, 15));
 
     const bool nueva = lh.Localizador == 0;
+    TRedodid::InvoicesRead facturas;
+    if (ChangesInvoiced() && !CheckInvoicesInGroup(facturas)) return false;
     if (nueva) {
         r.alta_ = EG_RECORD{};
         int32_t localizador = 0;
@@ -653,7 +680,7 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
     } else if (r.anulada_) {
         if (!WriteLog(kLogAnulacion, 2)) return false;
     }
-    if (!MoveInvoicesAgency()) return false;
+    if (!MoveInvoicesAgency(facturas)) return false;
     saved = true;
     return deferFinish || Finish();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/redodid_p.h"
 #include "libraries/recordstore/writegroup.h"
@@ -81,6 +83,9 @@ public:
     bool DeleteInvoicesInGroup();
     // No invoice of the booking is stored (read inside the group, under the FACTURAS lock).
     bool NoInvoicesInGroup();
+    // The save changes what an invoice decides (the stored booking's agency or dates): it runs
+    // under the FACTURAS lock, taken before the booking's own.
+    bool ChangesInvoiced() const;
     // The booking's notes (TRedodid::SetNotas) as the memo of its header `h` (record `recno`),
     // over h's stamp; h then holds the new memo number and stamp.
     bool StoreNotes(EG_RECORD& h, int32_t recno);
@@ -140,7 +145,9 @@ private:
     bool ReleaseDate();
     bool UpdateEnlaces();
     bool MoveExtras();
-    bool MoveInvoicesAgency();
+    bool CheckInvoicesInGroup(TRedodid::InvoicesRead& ahora);
+    // The invoices of the loaded agency follow the new one (`ahora`: read in the group).
+    bool MoveInvoicesAgency(const TRedodid::InvoicesRead& ahora);
     bool CabeEnCupo(const CQ_RECORD& rec, const int32_t rooms[10], const int32_t antes[10], bool mismaNoche);
     bool Allotment(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
     bool Totals(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
@@ -167,6 +174,14 @@ private:
 template <typename Body>
 bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t last, int& lastResult, Body body)
 {
+    std::optional<FileLock> facturas;
+    if (s.ChangesInvoiced()) {
+        facturas.emplace("FACTURAS");
+        if (!facturas->Locked()) {
+            lastResult = facturas->Result();
+            return false;
+        }
+    }
     OperationLocks locks;
     s.ResetHeaderChanged();
     if (lockHeader && !s.LockHeader(locks)) {

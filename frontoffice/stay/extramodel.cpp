@@ -5,6 +5,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -228,4 +229,12 @@ bool ExtraGuardado(const FX_RECORD& fx, int32_t recNo)
 {
     OwnCursor ix("FXREFE");
     return Colocar(*ix, fx, recNo);
+}
+
+int LeerExtra(int32_t recNo, FX_RECORD& fx)
+{
+    FX_RECORD stored{};
+    const int rc = DbEngine().GetRec("EXTRAS", recNo, RecordBytes(stored));
+    if (rc == 0) fx = stored;
+    return rc;
 }

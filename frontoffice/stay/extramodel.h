@@ -81,3 +81,6 @@ std::vector<TLogExtra> DecisionesLogExtra(const FX_RECORD& nuevo, const FX_RECOR
 [[nodiscard]] int BorrarExtra(const FX_RECORD& fx, int32_t recNo, int32_t operador);
 // Whether the extra is still stored under its key and recNo.
 bool ExtraGuardado(const FX_RECORD& fx, int32_t recNo);
+// The extra stored now as record recNo: 0, recordstore's not-found code when it is gone, or the
+// read's failure (nothing said).
+[[nodiscard]] int LeerExtra(int32_t recNo, FX_RECORD& fx);

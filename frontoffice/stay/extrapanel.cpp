@@ -20,6 +20,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -514,7 +515,8 @@ void TExtraPanel::WriteDone(const TFxUpdateThread& thread)
     writing_ = false;
     SetExitActive();
     if (thread.Result != 0) {
-        // Reported already; the editor stays editing. A record changed meanwhile is read again.
+        // Reported already; the editor stays editing what was typed, over the extra as read, so a
+        // repeat is refused again until "Cancelar" shows it as stored now. The list is read again.
         if (thread.Result == recordstore::kChanged) StartReader('R', nullptr);
         edited_ = read_;
         return;
@@ -537,6 +539,23 @@ void TExtraPanel::SetExitActive()
 
 void TExtraPanel::Cancelar()
 {
+    if (writing_) return;
+    if (recNo_ != 0) {
+        // A stored extra as it is stored now (also after a save refused as changed at another
+        // workstation), so that a save after it works; one deleted meanwhile leaves the editor.
+        FX_RECORD stored{};
+        const int rc = LeerExtra(recNo_, stored);
+        if (IsNoRecord(rc)) {
+            SetEditing(false);
+            SalirEditor();
+            return;
+        }
+        if (rc != 0) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+        edited_ = read_ = stored;
+    }
     ShowFields();
     SetEditing(false);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -110,6 +111,23 @@ TMemoBlock LeerMemoAveria(const MT_RECORD& mt, int32_t recNo)
     if (file.GetMemo()) block = file.Memo;
     file.FreeMemo();
     return block;
+}
+
+int LeerAveria(int32_t recNo, MT_RECORD& mt, TMemoBlock& memo)
+{
+    TDbFile& file = DbCatalog().File("MANTEN");
+    file.RecNo = recNo;
+    if (!file.ReadRec()) return file.Result;
+    TMemoBlock block;
+    if (file.Rec<MT_RECORD>().Memo != 0) {
+        const bool ok = file.GetMemo();
+        block = file.Memo;
+        file.FreeMemo();
+        if (!ok) return file.Result;
+    }
+    mt = file.Rec<MT_RECORD>();
+    memo = std::move(block);
+    return 0;
 }
 
 std::string SolucionarAveria(MT_RECORD& mt, int32_t tecnico)

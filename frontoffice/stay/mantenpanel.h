@@ -34,6 +34,9 @@ void SelectMantenRange(TUbp& pages, char modo, int32_t valor, int32_t estado);
 [[nodiscard]] int GrabarAveria(MT_RECORD& mt, int32_t& recNo, const TMemoBlock* memo = nullptr);
 // The free text of a breakdown (empty block when it has none).
 TMemoBlock LeerMemoAveria(const MT_RECORD& mt, int32_t recNo);
+// The breakdown stored now as record recNo, with its free text: 0, recordstore's not-found code
+// when it is gone, or the read's failure (nothing said).
+[[nodiscard]] int LeerAveria(int32_t recNo, MT_RECORD& mt, TMemoBlock& memo);
 
 // Solving and reopening on a copy: an empty text when the change was made, else the refusal.
 // tecnico: the identified technician (0 none; then the breakdown keeps its own).

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/horaresolucion.h"
@@ -155,6 +157,19 @@ int TMantPanel::Aceptar()
 
 void TMantPanel::Cancelar()
 {
+    // A stored breakdown as it is stored now (also after a save refused as changed at another
+    // workstation), so that a save after it works.
+    if (recNo_ != 0) {
+        MT_RECORD mt{};
+        TMemoBlock memo;
+        if (const int rc = LeerAveria(recNo_, mt, memo); rc == 0) {
+            mt_ = mt;
+            memo_ = memo;
+        } else if (!IsNoRecord(rc)) {
+            ErrorMessage(kLecturaGuardadaFallida, false);
+            return;
+        }
+    }
     SetEditing(false);
     Fill();
 }

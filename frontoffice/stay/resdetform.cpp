@@ -741,6 +741,7 @@ void TResDetForm::AceptarClick(TObject*)
     const TRedodidBase& base = redodid_->Base();
     const TServerCutWatch corte;
     redodid_->keepOnStale = true;
+    redodid_->derechoAgenciaFacturada = HasRight(kDerechoModAgenciaFacturada);  // for an invoice found in the save
     const bool guardada = base.mismosDias && base.personas == 0 ? redodid_->Anular() : redodid_->Save();
     redodid_->keepOnStale = false;
     bool incierta = false;

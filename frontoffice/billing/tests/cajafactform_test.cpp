@@ -6,11 +6,13 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -29,11 +31,13 @@ using ::testing::IsEmpty;
 
 class CajaFactFormTest : public CobrosTest {
 protected:
+    explicit CajaFactFormTest(FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded) : CobrosTest(Opener::Kit, store) {}
     // Rates: classes 1..4 at 4, 10, 21, 7 % up to 30/11/2026, then 5, 10, 21, 0 % (class 4 no
     // longer offered at the business date 14/12/2026).
     void SetUp() override
     {
         CobrosTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         SetNow(Day(14, 12, 2026), Hora(9, 0));
         Store<TV_RECORD>("TIVA", [](TV_RECORD& tv) {
             tv.Numero = 1;
@@ -222,3 +226,49 @@ TEST_F(CajaFactFormTest, PayingAStaleCopyChangesNothingAndAFreshOneEntersTheCash
     EXPECT_FALSE(form_->PagarButton->Visible());
     EXPECT_EQ(changes_, 0);
 }
+
+class CajaFactFormDosPuestosTest : public CajaFactFormTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    CajaFactFormDosPuestosTest() : CajaFactFormTest(GetParam()) {}
+};
+
+// Pins that a save refused as changed at another workstation keeps what was typed in editing (it
+// showed the stored invoice and dropped the typing), that a repeat is refused until "Cancelar"
+// shows the invoice as stored now, and that a save after it works.
+TEST_P(CajaFactFormDosPuestosTest, AStaleSaveKeepsTheTypingAndCancelShowsTheStoredInvoice)
+{
+    const int32_t recno = Factura(Day(1, 12, 2026), {0, 1000, 0, 0, 0}, "Sabanas");
+    Open(recno);
+    std::thread([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        LC_RECORD lc = StoredLc(recno);
+        lc.Concepto.SetTextCut("Toallas");
+        int32_t r = recno;
+        EXPECT_EQ(GrabarLibCaja(lc, r), 0);
+    }).join();
+    TypeField(*form_->Concepto, "Mantas");
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        testhelp::Click(*form_->Bar->AcceptButton());
+        testhelp::ProcessEvents();
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("modificado en otro puesto")));
+        EXPECT_TRUE(form_->Bar->Editing());
+        EXPECT_EQ(form_->Concepto->Caption(), "Mantas");
+        EXPECT_EQ(StoredLc(recno).Concepto.Text(), "Toallas");
+    }
+    testhelp::Click(*form_->Bar->CancelButton());
+    testhelp::ProcessEvents();
+    EXPECT_FALSE(form_->Bar->Editing());
+    EXPECT_EQ(form_->Concepto->Caption(), "Toallas");
+    TypeField(*form_->Concepto, "Mantas");
+    ClearMessages();
+    testhelp::Click(*form_->Bar->AcceptButton());
+    testhelp::ProcessEvents();
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_FALSE(form_->Bar->Editing());
+    EXPECT_EQ(StoredLc(recno).Concepto.Text(), "Mantas");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CajaFactFormDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

@@ -218,7 +218,7 @@ TEST_F(FactDetFormTest, APrepaymentPrintsAsKindSixOrSevenAndATransferredInvoiceA
         {'T', 1, 0, false, {'6'}, 0}, {'C', 1, 0, false, {'7'}, 0},
         {'C', 0, 0, false, {'2'}, 0}, {'C', 0, 9, false, {}, 1},  // refused: nothing printed
         {'C', 0, 9, true, {'2'}, 1},                              // confirmed
-        {'T', 0, 9, false, {'1'}, 0},                             // a credit invoice of series 'T' is not asked
+        {'T', 0, 9, false, {}, 1},                                // series 'T' is asked too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.serie) + " prepago " + std::to_string(c.prepago) + " traspaso " +
@@ -241,6 +241,33 @@ TEST_F(FactDetFormTest, APrepaymentPrintsAsKindSixOrSevenAndATransferredInvoiceA
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(Application->ModalLog.size(), c.asked);
     }
+}
+
+// A hall booking's invoice printed again was never asked: a transferred one is, as any other.
+TEST_F(FactDetFormTest, ATransferredHallInvoiceAsksBeforeItGoesToTheHallsReprint)
+{
+    EG_RECORD salon = Booking(kLoc + 1, Day(1, 11, 2026), Day(2, 11, 2026));
+    salon.Salon = 1;
+    ASSERT_NE(Add(salon), 0);
+    int reimpresiones = 0;
+    SetSalonReimpresionHook([&](TSalonReimpresion p) {
+        ++reimpresiones;
+        p.Fin();
+    });
+    for (const bool confirmado : {false, true}) {
+        SCOPED_TRACE(confirmado ? "confirmado" : "rehusado");
+        Application->ModalLog.clear();
+        Application->OnModalForm = [&](TForm& f) { f.SetModalResult(confirmado ? mrYes : mrCancel); };
+        FA_RECORD fa = Invoice(2600002, 'C', Day(2, 11, 2026), 100, kLoc + 1);
+        fa.Traspaso = 9;
+        Open(fa);
+        const int antes = reimpresiones;
+        Print(TFactDetForm::kImprimir);
+        WaitPrinted();
+        EXPECT_EQ(Application->ModalLog.size(), 1u);
+        EXPECT_EQ(reimpresiones - antes, confirmado ? 1 : 0);
+    }
+    SetSalonReimpresionHook(nullptr);
 }
 
 TEST_F(FactDetFormTest, PrintingFromThePreviewShowsTheNewCountAndTheAutomaticPdfFollows)

@@ -23,9 +23,11 @@ using ::testing::IsEmpty;
 
 class LcFormTest : public CobrosTest {
 protected:
+    explicit LcFormTest(Store store = Store::Embedded) : CobrosTest(Opener::Kit, store) {}
     void SetUp() override
     {
         CobrosTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         form_ = CreateUnique<TLcForm>(nullptr);
     }
     // A movement stored now: its record number.
@@ -108,7 +110,16 @@ TEST_F(LcFormTest, InAClosedPeriodOnlyTheConceptChangesAndIsStored)
     EXPECT_EQ(+s.Fecha, Day(10, 12, 2026));
 }
 
-TEST_F(LcFormTest, OfTwoMovementsWithOneDateAndTimeOnlyTheEditedOneChangesAlsoAfterARefusal)
+class LcFormDosPuestosTest : public LcFormTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    LcFormDosPuestosTest() : LcFormTest(GetParam()) {}
+};
+
+// Pins that a save refused as changed at another workstation keeps what was typed in editing
+// (it used to show the stored movement and drop the typing), that a repeat is refused until
+// "Cancelar" shows the movement as stored now, and that a save after it works; of two movements
+// with one date and time only the edited one ever changes.
+TEST_P(LcFormDosPuestosTest, OfTwoMovementsWithOneDateAndTimeOnlyTheEditedOneChangesAlsoAfterARefusal)
 {
     const uint16_t d = Day(14, 12, 2026);
     SetNow(d, Hora(10, 0));
@@ -134,22 +145,39 @@ TEST_F(LcFormTest, OfTwoMovementsWithOneDateAndTimeOnlyTheEditedOneChangesAlsoAf
         TWorkerConnection conn(second);
         LC_RECORD bb = Stored(rb);
         bb.Concepto.SetTextCut("B2");
+        bb.Pago = 300;
         int32_t r = rb;
         EXPECT_EQ(GrabarLibCaja(bb, r), 0);
     });
     other.join();
     SetNow(d, Hora(10, 10));
     TypeField(*form_->Concepto, "B3");
-    Aceptar();
-    EXPECT_EQ(Stored(rb).Concepto.Text(), "B2");       // refused: changed meanwhile
-    EXPECT_EQ(form_->Record().Concepto.Text(), "B2");  // the stored version is held
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        Aceptar();
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("modificado en otro puesto")));
+        EXPECT_EQ(Stored(rb).Concepto.Text(), "B2");  // refused: changed meanwhile
+        EXPECT_TRUE(form_->Bar->Editing());
+        EXPECT_EQ(form_->Concepto->Caption(), "B3");  // what was typed stays
+    }
+    testhelp::Click(*form_->Bar->CancelButton());
+    testhelp::ProcessEvents();
+    EXPECT_FALSE(form_->Bar->Editing());
+    EXPECT_EQ(form_->Concepto->Caption(), "B2");  // as stored now
+    EXPECT_EQ(form_->Pago->GetELongInt(), 300);
     ClearMessages();
     TypeField(*form_->Concepto, "B4");  // typed again after the refusal
     Aceptar();
+    EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(Stored(rb).Concepto.Text(), "B4");
+    EXPECT_EQ(+Stored(rb).Pago, 300);
     const LC_RECORD nowA = Stored(ra);
     EXPECT_EQ(std::memcmp(&nowA, &storedA, sizeof storedA), 0);  // never the other movement
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LcFormDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(LcFormTest, TheInvoiceListsKeepDateAndCollectionReadOnlyAndDateNoMovement)
 {

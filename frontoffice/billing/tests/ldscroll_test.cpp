@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/billing/cajapanel.h"
@@ -12,6 +13,7 @@
 #include "frontoffice/billing/lineasrecibidas.h"
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -29,9 +31,11 @@ using ::testing::IsEmpty;
 
 class LdScrollTest : public CobrosTest {
 protected:
+    explicit LdScrollTest(Store store = Store::Embedded) : CobrosTest(Opener::Kit, store) {}
     void SetUp() override
     {
         CobrosTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         SetNow(Day(14, 12, 2026), Hora(9, 0));
         TSyncTable& t = SyncCatalog().Table("TIVA");
         TV_RECORD& tv = t.Rec<TV_RECORD>();
@@ -72,6 +76,12 @@ protected:
         std::array<int32_t, 5> sums{};
         ASSERT_EQ(TLineasRecibidas(f).Sumas(sums), 0);
         for (size_t c = 0; c < sums.size(); ++c) EXPECT_EQ(+f.TotalesIva[c], sums[c]) << "class " << c;
+    }
+    static std::vector<LD_RECORD> TLineasRecibidasDe(int32_t recno)
+    {
+        std::vector<LD_RECORD> lineas;
+        EXPECT_EQ(TLineasRecibidas(StoredLc(recno)).Leer(lineas), 0);
+        return lineas;
     }
     static std::array<int32_t, 5> Totales(const LC_RECORD& f)
     {
@@ -205,3 +215,56 @@ TEST_F(LdScrollTest, TheWindowShowsTheFirstFifteenLinesAndSumsAllOfThemInRedWhil
     ExpectSumsOfStoredLines(recno);
     EXPECT_DOUBLE_EQ(form->Factura().Sello, StoredLc(recno).Sello);
 }
+
+class LdScrollDosPuestosTest : public LdScrollTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    LdScrollDosPuestosTest() : LdScrollTest(GetParam()) {}
+};
+
+// Pins that after a line save refused as changed at another workstation the line keeps what was
+// typed, "Cancelar" shows the line as stored now and a save after it works (it showed the copy
+// read before the change, and every later save was refused again).
+TEST_P(LdScrollDosPuestosTest, CancelAfterAStaleRefusalShowsTheStoredLineAndASaveAfterItWorks)
+{
+    const int32_t recno = Factura(0);
+    LC_RECORD f = StoredLc(recno);
+    LD_RECORD linea = Linea(1, 100, 2);
+    ASSERT_EQ(GuardarLineaFactura(f, recno, linea), 0);
+    auto form = CreateUnique<TLdScroll>(nullptr);
+    form->SetLcRecord(f, recno);
+    form->Show();
+    testhelp::ProcessEvents();
+    ClickGridRow(*form->Grid, 1);
+    ChooseCommand(*form->Popup, 1);  // "~Seleccionar"
+    ASSERT_EQ(+form->Editor->Linea.Linea, +linea.Linea);
+    std::thread([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        LC_RECORD suya = StoredLc(recno);
+        LD_RECORD l = linea;
+        l.Cantidad = 4;
+        EXPECT_EQ(GuardarLineaFactura(suya, recno, l), 0);
+    }).join();
+    TypeField(*form->Editor->Cantidad, "2");
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        testhelp::Click(*form->Editor->Aceptar);
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("modificado en otro puesto")));
+        EXPECT_TRUE(form->Editor->Editing());
+        EXPECT_EQ(form->Editor->Cantidad->GetELongInt(), 2);
+        EXPECT_EQ(+TLineasRecibidasDe(recno).front().Cantidad, 4);
+    }
+    testhelp::Click(*form->Editor->Cancelar);
+    EXPECT_FALSE(form->Editor->Editing());
+    EXPECT_EQ(form->Editor->Cantidad->GetELongInt(), 4);
+    TypeField(*form->Editor->Cantidad, "2");
+    ClearMessages();
+    testhelp::Click(*form->Editor->Aceptar);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_FALSE(form->Editor->Editing());
+    EXPECT_EQ(+TLineasRecibidasDe(recno).front().Cantidad, 2);
+    ExpectSumsOfStoredLines(recno);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LdScrollDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

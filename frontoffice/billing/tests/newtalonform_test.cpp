@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -25,7 +27,9 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
@@ -35,9 +39,11 @@ constexpr int32_t kVisa = 3;
 
 class NewTalonFormTest : public CobrosTest {
 protected:
+    explicit NewTalonFormTest(Store store = Store::Embedded) : CobrosTest(Opener::Kit, store) {}
     void SetUp() override
     {
         CobrosTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         SetToday(Day(14, 12, 2026));
         SetTime(9, 30);
         ClearOperador();
@@ -251,6 +257,49 @@ TEST_F(NewTalonFormTest, CancelShowsTheWorkingCollectionAgain)
     EXPECT_FALSE(f.Bar->AcceptButton()->Visible());
     EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
 }
+
+class NewTalonFormDosPuestosTest : public NewTalonFormTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    NewTalonFormDosPuestosTest() : NewTalonFormTest(GetParam()) {}
+};
+
+// Pins that after a save refused as changed at another workstation "Cancelar" shows the
+// collection as stored now and a save after it works (it showed the copy read before the change,
+// and every later save was refused again).
+TEST_P(NewTalonFormDosPuestosTest, CancelAfterAStaleRefusalShowsTheStoredCollectionAndASaveAfterItWorks)
+{
+    const TA_RECORD t = NuevoTalon(Day(10, 12, 2026), 500);
+    TNewTalonForm& f = Cambiar(t);
+    std::thread([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        TA_RECORD suyo = t;
+        suyo.Importe = 700;
+        EXPECT_EQ(WriteTalon(suyo, t), 0);
+    }).join();
+    TypeField(*f.ImporteEdit, "9,00");
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        Aceptar(f);
+        EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+        EXPECT_TRUE(f.Bar->Editing());
+        EXPECT_EQ(f.ImporteEdit->GetELongInt(), 900);
+        EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 700);
+    }
+    testhelp::Click(*f.Bar->CancelButton());
+    testhelp::ProcessEvents();
+    EXPECT_FALSE(f.Bar->Editing());
+    EXPECT_EQ(f.ImporteEdit->GetELongInt(), 700);
+    TypeField(*f.ImporteEdit, "9,00");
+    ClearMessages();
+    Aceptar(f);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_FALSE(f.Bar->Editing());
+    EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, NewTalonFormDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 // A stored collection left by its close box with its amount typed and not yet accepted.
 TEST_F(NewTalonFormTest, LeftWithAnUnsavedAmountItAsksWhetherToSaveIt)

@@ -15,6 +15,8 @@
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/llamadas.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/helpers/centralita.h"
@@ -207,6 +209,43 @@ TEST_F(DcPanelTest, EachLayoutBoxStoresOnlyItsOwnFieldsOfTheModel)
     EXPECT_EQ(+stored.MarcaEstadoPos, 7);
     EXPECT_EQ(+stored.LongitudMinima, 52);
     EXPECT_EQ(+stored.Baudios, 6);
+}
+
+// Pins that a layout box whose field the other workstation changed too refuses the accept, keeps
+// what was typed, and that its "Cancelar" shows the model as stored now so a save after it works
+// (it showed the model as first read, and every later save was refused again).
+TEST_F(DcPanelTest, ALayoutBoxRefusedAsChangedElsewhereShowsTheStoredModelOnCancel)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    CT_RECORD ct = SerialModel(3, "Alcatel", 6, 4, 0, 0);
+    ct.LongitudMinima = 40;
+    AddModel(ct);
+    DC_RECORD dc{};
+    dc.Modelo = 3;
+    StoreDefcent(dc);
+    TDcPanel& page = Open({13});
+    ASSERT_NE(page.CallLayout, nullptr);
+    Type(page.CallLayout->Field(2), "52");  // "Longitud"
+    TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("CENTTEL");
+    ASSERT_TRUE(theirs.Find(3));
+    theirs.Rec<CT_RECORD>().LongitudMinima = 60;
+    ASSERT_EQ(theirs.Update(), 0);
+    Settle();
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        EXPECT_NE(page.CallLayout->Accept(), 0);
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("modificado en otro puesto")));
+        EXPECT_TRUE(page.CallLayout->ButtonsShown());
+        EXPECT_EQ(page.CallLayout->Field(2)->Text(), "52");
+        EXPECT_EQ(+Model(3).LongitudMinima, 60);
+    }
+    page.CallLayout->CancelEdit();
+    EXPECT_FALSE(page.CallLayout->ButtonsShown());
+    EXPECT_EQ(page.CallLayout->Field(2)->Text(), "60");
+    Type(page.CallLayout->Field(2), "52");
+    ClearMessages();
+    ASSERT_EQ(page.CallLayout->Accept(), 0);
+    EXPECT_EQ(+Model(3).LongitudMinima, 52);
 }
 
 // The layout boxes store on their own while "Salir" stays shown: leaving with a box's edits not

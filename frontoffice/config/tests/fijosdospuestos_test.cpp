@@ -148,6 +148,7 @@ struct PaginaCaso {
     std::function<void(TControl* page)> aceptar = nullptr;                  // empty: the notebook's "Aceptar"
     std::function<int32_t(TControl* page)> claveMostrada = nullptr;         // empty: clave
     std::function<void(TControl* page, uint8_t* rec)> lonuestro = nullptr;  // empty: refused as stale
+    std::function<void(TControl* page)> cancelar = nullptr;                 // empty: the notebook's "Cancelar"
 };
 
 void TypeInto(TControl& control, const std::string& text) { testhelp::TypeText(control, text); }
@@ -205,7 +206,8 @@ const std::vector<PaginaCaso>& Casos()
         {"Facturas", fkFacturas, "FACTDEF", 1,
          [] { StoreBytes("FACTDEF", 1, [](uint8_t* r) { (void)As<FD_RECORD>(r).Descripcion.SetText("Factura"); }); },
          [](TControl* page) { TypeInto(*dynamic_cast<TFfPanel&>(*page).SectionAt(1)->Field(1), " nueva"); },
-         [](TControl* page) { testhelp::Click(*dynamic_cast<TFfPanel&>(*page).SectionAt(1)->EditBevel->AcceptButton); }},
+         [](TControl* page) { testhelp::Click(*dynamic_cast<TFfPanel&>(*page).SectionAt(1)->EditBevel->AcceptButton); }, nullptr,
+         nullptr, [](TControl* page) { testhelp::Click(*dynamic_cast<TFfPanel&>(*page).SectionAt(1)->EditBevel->CancelButton); }},
         {"Descuentos", fkDescuentos, "DESCUENT", 1, [] { StoreBytes("DESCUENT", 1); },
          [](TControl* page) { TypeInto(CodeField(page, 2), "Larga estancia"); }},
         {"Operadores", fkOperadores, "OPERADOR", 1, [] { ASSERT_EQ(SetCredential(CredentialOwner::Operator, 1, "Clave1"), 0); },
@@ -292,6 +294,67 @@ TEST_P(FijosDosPuestosTest, ASaveFromAPageReadBeforeAnotherWorkstationsChangeKee
         } else {
             EXPECT_THAT(Messages(), Contains(StartsWith("Los datos han sido modificado en otro puesto")));
         }
+        fijos_.reset();
+    }
+}
+
+// Pins that after a save refused as changed at another workstation "Cancelar" shows the page as
+// stored now, so that a save after it works (every page, the authorisations too with the same row
+// changed at both: their "Cancelar" showed the rows as first read, and every later save was
+// refused again).
+TEST_P(FijosDosPuestosTest, AfterAStaleRefusalCancelShowsTheStoredRecordAndASaveAfterItWorks)
+{
+    SetToday(Day(14, 12, 2026));
+    for (const PaginaCaso& c : Casos()) {
+        // A page that writes only the fields the user changed is refused only for a field changed
+        // at both: of those, the authorisations.
+        if (c.lonuestro && c.kind != fkAutorizaciones) continue;
+        SCOPED_TRACE(c.nombre);
+        Operator(-17, 4, false, {18, 43, 49, 50, 64, 67, 72, 102});
+        StoreBytes("DEFCENT", 1, [](uint8_t* r) { As<DC_RECORD>(r).PrecioLlamtar = 1; });
+        if (c.preparar) c.preparar();
+        Settle();
+        TFijosForm& form = Open();
+        TControl* page = Choose(c.kind);
+        ASSERT_NE(page, nullptr);
+        c.teclear(page);
+        testhelp::ProcessEvents();
+        const int32_t clave = c.claveMostrada ? c.claveMostrada(page) : c.clave;
+        // Stored again there as it is: only its stamp changes, so what "Cancelar" shows can be typed
+        // over.
+        TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table(c.tabla);
+        ASSERT_TRUE(theirs.Find(clave)) << c.tabla;
+        ASSERT_EQ(theirs.Update(), 0) << c.tabla;
+        std::vector<uint8_t> suyo(theirs.Buffer(), theirs.Buffer() + theirs.RecLen());
+        if (c.kind == fkAutorizaciones) {  // the row this workstation changed, changed there too
+            ASSERT_TRUE(theirs.Find(1));
+            theirs.Rec<EN_RECORD>().DerechosOperacion[0] ^= 0x10;
+            ASSERT_EQ(theirs.Update(), 0);
+            suyo.assign(theirs.Buffer(), theirs.Buffer() + theirs.RecLen());
+        }
+        ClearMessages();
+        if (c.aceptar) c.aceptar(page);
+        else testhelp::Click(*form.ExitBar->AcceptButton());
+        Settle();
+        ASSERT_THAT(Messages(), Contains(StartsWith("Los datos han sido modificado en otro puesto")));
+
+        if (c.cancelar) c.cancelar(page);
+        else testhelp::Click(*form.ExitBar->CancelButton());
+        Settle();
+        EXPECT_FALSE(form.Editing());
+        c.teclear(page);
+        testhelp::ProcessEvents();
+        ClearMessages();
+        if (c.aceptar) c.aceptar(page);
+        else testhelp::Click(*form.ExitBar->AcceptButton());
+        Settle();
+        EXPECT_THAT(Messages(), ::testing::Not(Contains(StartsWith("Los datos han sido modificado en otro puesto"))));
+        EXPECT_FALSE(form.Editing());
+        std::vector<uint8_t> guardado = Stored(c.tabla, clave);
+        ASSERT_EQ(guardado.size(), suyo.size());
+        std::memset(guardado.data() + 1, 0, sizeof(double));  // the stamps differ
+        std::memset(suyo.data() + 1, 0, sizeof(double));
+        EXPECT_NE(guardado, suyo);  // this workstation's edit is stored
         fijos_.reset();
     }
 }

@@ -697,3 +697,58 @@ TEST_P(TSalExtraCarreraTest, OnlyOneOfTwoWorkstationsAddsTheSessionsCharges)
 INSTANTIATE_TEST_SUITE_P(Salones, TSalExtraCarreraTest,
                          testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
+namespace {
+
+class TSalonFacturadaTest : public TSalonRedodidTest, public testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TSalonFacturadaTest() : TSalonRedodidTest(GetParam()) {}
+};
+
+}  // namespace
+
+// The window keeps an invoiced hall booking's agency, decided on the invoices of the load: a copy
+// loaded before another workstation invoiced it changed the agency and left the invoice under the
+// old one. The save finds the invoice in its group and keeps the agency.
+TEST_P(TSalonFacturadaTest, AnAgencyChangeOnACopyLoadedBeforeAnotherWorkstationInvoicedIsRefused)
+{
+    TSalonRedodid r;
+    Nueva(r, hoy, 1);
+    EG_RECORD eg = r.GetEgRecord();
+    eg.Agencia = 7;
+    r.PutEgRecord(eg);
+    ASSERT_EQ(r.SaveAndKeep(), 0);
+    const int32_t loc = r.GetLocalizador();
+    TSalonRedodid copia;
+    ASSERT_EQ(copia.LoadByLocalizador(loc), 0);
+    ASSERT_FALSE(copia.TieneFacturas());
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FA_RECORD f = Invoice(2600001, 'C', hoy, 40000, loc);
+        f.Agencia = 7;
+        ASSERT_NE(Add(f), 0);  // through this thread's connection
+    }).join();
+
+    eg = copia.GetEgRecord();
+    eg.Agencia = 8;
+    copia.PutEgRecord(eg);
+    ClearMessages();
+    EXPECT_EQ(copia.SaveAndKeep(), kRedodidFacturada);
+    EXPECT_THAT(Messages(), Contains(testing::HasSubstr("no se puede cambiar la agencia")));
+    EXPECT_EQ(+All<EG_RECORD>("EGRE")[0].Agencia, 7);
+    EXPECT_EQ(+All<FA_RECORD>("FARE")[0].Agencia, 7);
+
+    TSalonRedodid otra;  // without an invoice the agency changes
+    Nueva(otra, hoy + 5, 1, {});
+    ASSERT_EQ(otra.SaveAndKeep(), 0);
+    TSalonRedodid suya;
+    ASSERT_EQ(suya.LoadByLocalizador(otra.GetLocalizador()), 0);
+    eg = suya.GetEgRecord();
+    eg.Agencia = 8;
+    suya.PutEgRecord(eg);
+    EXPECT_EQ(suya.SaveAndKeep(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salones, TSalonFacturadaTest,
+                         testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

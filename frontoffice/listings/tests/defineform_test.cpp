@@ -37,6 +37,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 namespace {
 
@@ -202,7 +203,8 @@ protected:
 
 }  // namespace
 
-// The dialog writes over the choice as it read it, never over a newer one.
+// The dialog writes over the choice as it read it, never over a newer one; after its refusal
+// "Cancelar" takes the choice as stored now.
 TEST_P(TDefineFormStoresTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritten)
 {
     struct Case {
@@ -225,6 +227,15 @@ TEST_P(TDefineFormStoresTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritt
         SaveDefault(f);
         EXPECT_THAT(Messages(), Contains(HasSubstr("Los datos han sido modificado en otro puesto")));
         EXPECT_THAT(Saved(), ElementsAre(19));
+        // "Cancelar" takes the choice as stored now: a save after it works (every later save was
+        // refused again).
+        testhelp::Click(*f.ExitBar->CancelButton());
+        DblClick(*f.AvailableList, 0);
+        ClearMessages();
+        SaveDefault(f);
+        EXPECT_THAT(Messages(), IsEmpty());
+        EXPECT_THAT(Saved(), Not(ElementsAre(19)));
+        EXPECT_EQ(Saved(), DefineFormIds(f.SelectedIds()));
     }
 }
 

@@ -22,9 +22,11 @@
 #include "frontoffice/client/records/central.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/records/prove.h"
 #include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/memoform.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -34,11 +36,14 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/csform.h"
 #include "frontoffice/masterdata/emform.h"
+#include "frontoffice/masterdata/precios.h"
+#include "frontoffice/masterdata/prperiodo.h"
 #include "frontoffice/masterdata/pvform.h"
 #include "frontoffice/masterdata/ttpanel.h"
 #include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/tform.h"
 #include "platform/qx/qxtcp.h"
 
@@ -247,6 +252,41 @@ const std::vector<FormaCaso>& Casos()
          [](TControl&) { return tarifas->EditPanel->AcceptButton->Visible(); },
          [](TControl&) { return tarifas->NameEdit->Text(); }, [] { return StoredIn<TtRecord>("TARIFA", 1).Nombre.Text(); },
          "Rack invierno", [] { EXPECT_EQ(+StoredIn<TtRecord>("TARIFA", 1).PeriodoMeses, 6); }},
+        {"periodo de precios",
+         [] {
+             PrRecord p{};
+             p.Estado = ' ';
+             p.Tipo = 'A';
+             p.Numero = 8;
+             p.Desde = Day(1, 2, 2027);
+             p.Hasta = Day(28, 2, 2027);
+             TDbIndex& ix = DbCatalog().Index("PRAGFE");
+             ix.Clear();
+             ix.Rec<PrRecord>() = p;
+             EXPECT_TRUE(ix.Add());
+             auto form = CreateUnique<TPrecios>(nullptr);
+             form->SetAgRecord(Agency(8));
+             form->SetRecord(ix.Rec<PrRecord>());
+             form->SetEditable(true);
+             return std::unique_ptr<TControl>(std::move(form));
+         },
+         [](TControl& f) { testhelp::TypeText(*As<TPrecios>(f).DiasEdit, "30"); },
+         [](TWorkstation& otro) {
+             TDbIndex& ix = otro.DbCatalog().Index("PRAGFE");
+             ix.Clear();
+             ix.Rec<PrRecord>().Tipo = 'A';
+             ix.Rec<PrRecord>().Numero = 8;
+             ix.Rec<PrRecord>().Hasta = Day(28, 2, 2027);
+             ASSERT_TRUE(ix.Find());
+             ix.Rec<PrRecord>().AgenciaVinculada = 9;
+             ASSERT_TRUE(ix.Update());
+         },
+         [](TControl& f) -> TControl* { return As<TPrecios>(f).Bar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TPrecios>(f).Bar->CancelButton(); },
+         [](TControl& f) { return As<TPrecios>(f).Bar->Editing(); },
+         [](TControl& f) { return std::to_string(As<TPrecios>(f).DiasEdit->GetELongInt()); },
+         [] { return std::to_string(+PeriodosPrecio('A', 8).at(0).DiasCobro); }, "30",
+         [] { EXPECT_EQ(+PeriodosPrecio('A', 8).at(0).AgenciaVinculada, 9); }},
         {"condiciones de internet",
          [] {
              AgInetRecord r{};
@@ -368,6 +408,125 @@ TEST_P(FormsDosPuestosTest, TheCloseBoxWithUnsavedEditsAsksWhetherToSaveThem)
         EXPECT_FALSE(form->Visible());
         Application->OnMessageBox = before;
         window_.reset();
+    }
+}
+
+// A form's notes window ("Datos adicionales") on record `numero` and the other workstation's
+// change of one of its fields to `otro`.
+struct NotasCaso {
+    const char* nombre;
+    std::function<std::unique_ptr<TPartnerForm>(int32_t numero)> abrir;
+    std::function<void(TWorkstation& otro, int32_t numero)> cambiar;
+    std::function<std::string(int32_t numero)> cambiado;  // that field as stored
+    std::function<int32_t(int32_t numero)> memo;          // the stored memo number
+    std::function<void(TPartnerForm& form)> teclear;
+    std::function<std::string(TPartnerForm& form)> mostrado;  // that field as shown
+    std::string otro;
+};
+
+const std::vector<NotasCaso>& CasosNotas()
+{
+    static const std::vector<NotasCaso> casos = {
+        {"agencia",
+         [](int32_t n) {
+             EXPECT_NE(Add(Agency(static_cast<int16_t>(n), "Acme")), 0);
+             auto form = CreateUnique<TAgForm>(nullptr);
+             form->SetAgRecord(StoredBy<AG_RECORD>("AGNUMERO", n));
+             return std::unique_ptr<TPartnerForm>(std::move(form));
+         },
+         [](TWorkstation& otro, int32_t n) {
+             RewriteElsewhere<AG_RECORD>(otro, "AGNUMERO", n, [](AG_RECORD& r) { r.Direccion.SetTextCut("Calle Mayor 1"); });
+         },
+         [](int32_t n) { return StoredBy<AG_RECORD>("AGNUMERO", n).Direccion.Text(); },
+         [](int32_t n) { return +StoredBy<AG_RECORD>("AGNUMERO", n).Memo; },
+         [](TPartnerForm& f) { testhelp::TypeText(*f.Fields[TAgForm::kNombre - 1], " Viajes"); },
+         [](TPartnerForm& f) { return f.Fields[TAgForm::kDireccion - 1]->Caption(); }, "Calle Mayor 1"},
+        {"cliente",
+         [](int32_t n) {
+             EXPECT_NE(Add(Client(n, "García", "Ana", n == 1 ? "12345678Z" : "87654321X")), 0);
+             auto form = CreateUnique<TClForm>(nullptr);
+             form->SetClRecord(StoredBy<CL_RECORD>("CLNUMERO", n));
+             return std::unique_ptr<TPartnerForm>(std::move(form));
+         },
+         [](TWorkstation& otro, int32_t n) {
+             RewriteElsewhere<CL_RECORD>(otro, "CLNUMERO", n, [](CL_RECORD& r) { r.Apellido2.SetTextCut("Gil"); });
+         },
+         [](int32_t n) { return StoredBy<CL_RECORD>("CLNUMERO", n).Apellido2.Text(); },
+         [](int32_t n) { return +StoredBy<CL_RECORD>("CLNUMERO", n).Memo; },
+         [](TPartnerForm& f) { testhelp::TypeText(*f.Fields[TClForm::kFieldNombre - 1], " María"); },
+         [](TPartnerForm& f) { return f.Fields[TClForm::kFieldApellido2 - 1]->Caption(); }, "Gil"},
+    };
+    return casos;
+}
+
+// Pins that a notes window hands its form no stamp the form's fields were not read with: the notes
+// are written over the record as the window read it (refused when it changed while the window was
+// open, kept as typed, and stored after "Cancelar"), and the form's next accept is refused instead
+// of writing its old fields over the other workstation's change (the window used to hand the form
+// the stored record with its fresh stamp, even after refusing the notes).
+TEST_P(FormsDosPuestosTest, ANotesWindowNeverHandsItsFormTheStampOfAnotherWorkstationsChange)
+{
+    SetGendat({98, 100});  // "Memo en clientes", "Memo en agencias"
+    const auto before = Application->OnModalForm;
+    for (const NotasCaso& c : CasosNotas()) {
+        for (const int32_t n : {1, 2}) {
+            const bool mientras = n == 2;  // the other workstation changes the record while the notes are open
+            SCOPED_TRACE(std::string(c.nombre) + (mientras ? ", changed while the notes are open" : ", changed before"));
+            std::unique_ptr<TPartnerForm> form = c.abrir(n);
+            const std::string antes = c.cambiado(n);
+            ASSERT_NE(antes, c.otro);
+            if (!mientras) c.cambiar(SecondWorkstation(), n);
+            ClearMessages();
+            bool abierta = false;
+            Application->OnModalForm = [&](TForm& f) {
+                abierta = true;
+                auto& notas = dynamic_cast<TMemoForm&>(f);
+                TypeLines(*notas.MemoPanel->Memo, {"Pago a 30 días"});
+                if (mientras) {
+                    c.cambiar(SecondWorkstation(), n);
+                    testhelp::Click(*notas.ExitBar->AcceptButton());
+                    EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+                    EXPECT_TRUE(notas.ExitBar->Editing());
+                    EXPECT_EQ(notas.MemoPanel->Memo->Lines().Count(), 1);
+                    EXPECT_EQ(c.memo(n), 0);
+                    testhelp::Click(*notas.ExitBar->CancelButton());  // the notes as stored now
+                    EXPECT_FALSE(notas.ExitBar->Editing());
+                    EXPECT_EQ(notas.MemoPanel->Memo->Lines().Count(), 0);
+                    TypeLines(*notas.MemoPanel->Memo, {"Pago a 30 días"});
+                    ClearMessages();
+                }
+                testhelp::Click(*notas.ExitBar->AcceptButton());
+                EXPECT_FALSE(notas.ExitBar->Editing());
+                f.Close();
+            };
+            ClickOptionButton(*form->Opciones, 60);
+            Application->OnModalForm = before;
+            ASSERT_TRUE(abierta);
+            EXPECT_THAT(Messages(), Not(Contains(HasSubstr("modificado en otro puesto"))));
+            EXPECT_NE(c.memo(n), 0);
+            EXPECT_EQ(c.cambiado(n), c.otro);
+            EXPECT_EQ(c.mostrado(*form), antes);
+
+            // The form read the record before the change: its accept is refused, the change stays.
+            c.teclear(*form);
+            ClearMessages();
+            testhelp::Click(*form->ExitBar->AcceptButton());
+            Settle();
+            EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+            EXPECT_EQ(c.cambiado(n), c.otro);
+            EXPECT_TRUE(form->Editing());
+            testhelp::Click(*form->ExitBar->CancelButton());
+            Settle();
+            EXPECT_EQ(c.mostrado(*form), c.otro);
+            c.teclear(*form);
+            ClearMessages();
+            testhelp::Click(*form->ExitBar->AcceptButton());
+            Settle();
+            EXPECT_THAT(Messages(), Not(Contains(HasSubstr("modificado en otro puesto"))));
+            EXPECT_FALSE(form->Editing());
+            EXPECT_EQ(c.cambiado(n), c.otro);
+            EXPECT_NE(c.memo(n), 0);
+        }
     }
 }
 

@@ -1,16 +1,22 @@
 // The invoice computation on golden bookings: runs of equal nights, price changes, a credit
 // invoice with commission, a pro forma, the board pass and the choice of extras.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/fbhandling.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
@@ -608,4 +614,82 @@ TEST_F(CalcFacturaCalcTest, AnInvoiceWithNoLineToIssueSaysSoAndStoresNothing)
     doc.Calcular();
     EXPECT_EQ(avisos, std::vector<std::string>{"No hay importe a facturar"});
     EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+}
+
+// A pro forma is never numbered, and its store step took that for a document without a line: every
+// pro forma printed ended with "No hay importe a facturar". Only a document with no line says it.
+TEST_F(CalcFacturaCalcTest, AProFormaWithLinesPrintsWithoutAWarningAndOneWithoutLinesSaysSo)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Extra(r.GetLocalizador(), llegada, 2320, 'C');
+    {
+        TCalcFactura doc;
+        Preparar(doc, r, '0');
+        doc.Calcular();
+        EXPECT_EQ(Importe(doc, "Total Pro Forma"), 23200 + 2320);
+        EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    }
+    TRedodid vacia;
+    ReservaSinFacturacion(vacia, 'P', static_cast<uint16_t>(llegada + 1));
+    vacia.GetFbHandling().KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, vacia, '0');
+    doc.Calcular();
+    EXPECT_TRUE(doc.Lineas().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No hay importe a facturar"});
+}
+
+// The reprint and the credit run compute a stored invoice again from the stored billing days; a
+// night without its day was left out, and the invoice was stored again smaller without a word.
+TEST_F(CalcFacturaCalcTest, AReissueWhoseBillingDaysAreGoneStoresNothingAndSaysWhy)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    ASSERT_EQ(r.SaveFbRecords(), 0);
+    int32_t numero = 0;
+    {
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        ASSERT_EQ(doc.GuardarResult(), 0);
+        numero = doc.FFA_RECORD.Numero;
+    }
+    const auto reimprimir = [&] {
+        TRedodid cargada;  // as the invoice window loads it
+        EXPECT_EQ(cargada.LoadByLocalizador(r.GetLocalizador()), 0);
+        cargada.SetFaRecord(Stored<FA_RECORD>("FANUMERO").at(0));
+        auto doc = std::make_unique<TCalcFactura>();
+        Preparar(*doc, cargada, '2');
+        doc->FNUMERO = numero;
+        doc->Calcular();
+        return doc;
+    };
+    {
+        const auto doc = reimprimir();  // with every day: stored again, the same total
+        ASSERT_EQ(doc->GuardarResult(), 0);
+        EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO").at(0).Total, 23200);
+    }
+    {
+        OwnCursor fb("FBREFE");  // the second night's day gone
+        fb->Clear();
+        fb->Rec<FB_RECORD>().Localizador = r.GetLocalizador();
+        fb->Rec<FB_RECORD>().Fecha = static_cast<uint16_t>(llegada + 1);
+        ASSERT_TRUE(fb->Find());
+        ASSERT_TRUE(fb->Delete());
+    }
+    const FA_RECORD antes = Stored<FA_RECORD>("FANUMERO").at(0);
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(numero, 'C', historia), 0);
+    const std::size_t enHistoria = historia.size();
+    ClearMessages();
+    const auto doc = reimprimir();
+    EXPECT_EQ(doc->GuardarResult(), kFaltaFacturacion);
+    const FA_RECORD despues = Stored<FA_RECORD>("FANUMERO").at(0);
+    EXPECT_EQ(std::memcmp(&despues, &antes, sizeof antes), 0);
+    ASSERT_EQ(ReadInvoiceHistory(numero, 'C', historia), 0);
+    EXPECT_EQ(historia.size(), enHistoria);
+    ASSERT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+    EXPECT_THAT(Messages().front(), ::testing::HasSubstr("Falta la facturación del día " + ShowDate(llegada + 1)));
+    EXPECT_THAT(Messages().front(), ::testing::HasSubstr("queda como estaba"));
 }

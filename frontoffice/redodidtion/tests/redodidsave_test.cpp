@@ -23,14 +23,17 @@
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/logop.h"
+#include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/childprocess.h"
 #include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -735,3 +738,158 @@ TEST(TRedodidSharedDatabaseTest, TwoProcessesMovingOntoTheSameEmptyDatesLeaveOne
     EXPECT_EQ(runsWithTwins, 0);
     SetDbReporter({});
 }
+
+namespace {
+
+// A booking of agency 7 loaded here; then another workstation invoices it (agency 7), which leaves
+// its header as it was; then this copy changes what the invoice decides and saves.
+class TRedodidFacturadaEnOtroPuestoTest : public RedodidTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TRedodidFacturadaEnOtroPuestoTest() : RedodidTest(GetParam()) {}
+    const uint16_t a = Day(20, 12, 2026);
+    static constexpr int32_t kFactura = 2600001;
+
+    void InvoicedElsewhere(int32_t loc, bool conCobro)
+    {
+        std::thread([&] {
+            TWorkerConnection conn(SecondWorkstationPtr());
+            TDbCatalog& cursors = DbCatalog();  // this thread's connection
+            FA_RECORD fa = Invoice(kFactura, 'C', a + 2, 24000, loc);
+            fa.Agencia = kAgencia;
+            ASSERT_NE(Add(fa, cursors), 0);
+            if (!conCobro) return;
+            TDbIndex& pa = cursors.Index("PAFAFE");
+            pa.Clear();
+            PA_RECORD& p = pa.Rec<PA_RECORD>();
+            p.Estado = ' ';
+            p.Factura = kFactura;
+            p.Serie = 'C';
+            p.Fecha = a + 2;
+            p.Importe = 24000;
+            ASSERT_TRUE(pa.Add());
+        }).join();
+    }
+    FA_RECORD StoredInvoice()
+    {
+        const auto fas = Stored<FA_RECORD>("FARE");
+        return fas.size() == 1 ? fas.front() : FA_RECORD{};
+    }
+};
+
+}  // namespace
+
+// The save moved the invoices' agency only when the load had found an invoice, and the window's
+// rules had decided on that load: the invoice made elsewhere stayed under the old agency.
+TEST_P(TRedodidFacturadaEnOtroPuestoTest, TheSaveMovesTheInvoiceOrIsRefusedByTheInvoiceItFindsInItsGroup)
+{
+    struct Caso {
+        const char* nombre;
+        bool cambiaAgencia;  // else the stay moves one day
+        bool modAgencia;     // "Mod. agencia en redodid facturada"
+        bool fechasFijas;    // "No modificar fechas después de facturar"
+        bool conCobro;
+        const char* rechazo;  // nullptr: saved
+    };
+    const Caso casos[] = {
+        {"agencia, permitido", true, true, false, false, nullptr},
+        {"agencia, opción apagada", true, false, false, false, "no se puede cambiar la agencia"},
+        {"agencia, con cobros", true, true, false, true, "Redodid ya facturada y con cobros"},
+        {"fechas, fijas", false, true, true, false, "no se pueden cambiar las fechas"},
+        {"fechas, libres", false, true, false, false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetOption(116, c.modAgencia);
+        SetOption(108, c.fechasFijas);
+        TRedodid r;
+        NewBooking(r, a, a + 2, kAgencia);
+        ASSERT_TRUE(r.Save());
+        const int32_t loc = r.GetLocalizador();
+        TRedodid copia;
+        ASSERT_EQ(copia.LoadByLocalizador(loc), 0);
+        ASSERT_FALSE(copia.Facturas().tieneFacturas);
+        for (const FA_RECORD& f : Stored<FA_RECORD>("FARE")) {  // the last case's invoice goes
+            OwnCursor fa("FANUMERO");
+            fa->Clear();
+            fa->Rec<FA_RECORD>() = f;
+            ASSERT_TRUE(fa->Find() && fa->Delete());
+        }
+        InvoicedElsewhere(loc, c.conCobro);
+
+        ClearMessages();
+        if (c.cambiaAgencia) {
+            (void)copia.SetAgencia(8);  // an agency without a record of its own
+        } else {
+            copia.SetFechas(a + 1, a + 3);
+        }
+        const bool saved = copia.Save();
+        TRedodid stored;
+        ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+        const FA_RECORD fa = StoredInvoice();
+        if (c.rechazo == nullptr) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(+fa.Agencia, c.cambiaAgencia ? 8 : kAgencia);
+            EXPECT_EQ(+stored.GetEgRecord().Agencia, c.cambiaAgencia ? 8 : kAgencia);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(copia.LastResult(), kRedodidFacturada);
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr(c.rechazo)));
+        EXPECT_EQ(+fa.Agencia, kAgencia);
+        EXPECT_EQ(+stored.GetEgRecord().Agencia, kAgencia);
+        EXPECT_EQ(+stored.GetEgRecord().Llegada, a);
+    }
+    std::vector<FH_RECORD> history;  // the moved invoice's record as it was issued
+    ASSERT_EQ(ReadInvoiceHistory(kFactura, 'C', history), 0);
+    EXPECT_EQ(history.size(), 1u);
+}
+
+// The other workstation is inside its invoice's group (it holds the FACTURAS lock, its invoice not
+// yet committed) when this one saves the agency change: on PostgreSQL the save read no invoice and
+// committed, and the invoice was then stored under the old agency. The save waits for the lock,
+// at most its bound, and stores nothing; once the invoice is stored the same save moves it.
+TEST_P(TRedodidFacturadaEnOtroPuestoTest, AnAgencyChangeSavedWhileAnotherWorkstationIsInvoicingWaitsForItsInvoice)
+{
+    ShortenLockBound(1500);
+    SetOption(116, true);
+    TRedodid r;
+    NewBooking(r, a, a + 2, kAgencia);
+    ASSERT_TRUE(r.Save());
+    const int32_t loc = r.GetLocalizador();
+    TRedodid copia;
+    ASSERT_EQ(copia.LoadByLocalizador(loc), 0);
+    std::promise<void> held, done;
+    std::thread other([&, fin = done.get_future()] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FileLock lock("FACTURAS");
+        EXPECT_TRUE(lock.Locked());
+        recordstore::WriteGroup group(DbEngine());
+        FA_RECORD fa = Invoice(kFactura, 'C', a + 2, 24000, loc);
+        fa.Agencia = kAgencia;
+        EXPECT_NE(Add(fa), 0);  // in the group, through this thread's connection
+        held.set_value();
+        fin.wait();
+        EXPECT_EQ(group.Commit(), 0);
+    });
+    held.get_future().wait();
+    (void)copia.SetAgencia(8);
+    ClearMessages();
+    const bool saved = copia.Save();
+    done.set_value();
+    other.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(copia.LastResult(), recordstore::kBusy);
+    EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("FACTURAS")));
+    TRedodid stored;
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+stored.GetEgRecord().Agencia, kAgencia);
+
+    ASSERT_TRUE(copia.Save());  // the invoice stored meanwhile goes with the booking
+    EXPECT_EQ(+StoredInvoice().Agencia, 8);
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+stored.GetEgRecord().Agencia, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TRedodidFacturadaEnOtroPuestoTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

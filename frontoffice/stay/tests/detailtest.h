@@ -19,9 +19,11 @@
 
 class DetailTest : public RedodidTest {
 protected:
+    explicit DetailTest(Store store = Store::Embedded) : RedodidTest(store) {}
     void SetUp() override
     {
         RedodidTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         ClearOperador();
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             boxes.push_back(box.Text);

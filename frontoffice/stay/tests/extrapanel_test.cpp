@@ -42,9 +42,11 @@ constexpr int32_t kExtraPanelLoc = 5001;
 
 class TExtraPanelTest : public DetailTest {
 protected:
+    explicit TExtraPanelTest(Store store = Store::Embedded) : DetailTest(store) {}
     void SetUp() override
     {
         DetailTest::SetUp();
+        if (IsSkipped()) return;
         SetToday(Day(14, 12, 2026));
         ASSERT_EQ(EnsureEntraRecord(), 0);  // operations 1 and 2 require -17: both commands offered
         ClearTempRights();
@@ -268,6 +270,63 @@ TEST_F(TExtraPanelTest, AnEditOfAnExtraTheSecondWorkstationChangedFirstIsReporte
     EXPECT_EQ(::Stored<FX_RECORD>("EXTRAS", 1).FX_CONCEPTO.Text(), "bar");
     EXPECT_EQ(+::Stored<FX_RECORD>("EXTRAS", 1).FX_IMPORTE, 900);
 }
+
+class TExtraPanelDosPuestosTest : public TExtraPanelTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TExtraPanelDosPuestosTest() : TExtraPanelTest(GetParam()) {}
+};
+
+// Pins that after a save refused as changed at another workstation the editor keeps what was
+// typed, "Cancelar" shows the extra as stored now and a save after it works (it used to show the
+// copy read before the change, price 500 with 900 stored, and refuse every later save).
+TEST_P(TExtraPanelDosPuestosTest, CancelAfterAStaleRefusalShowsTheStoredExtraAndASaveAfterItWorks)
+{
+    const FX_RECORD leido = Stored(101, 0, ' ', "bar");
+    TExtraPanel& panel = Placed();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    ClickGridRow(*panel.Grid(), 1);
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kSeleccionar);
+    ASSERT_TRUE(panel.EditorShown());
+    ASSERT_EQ(panel.Precio->GetELongInt(), 500);
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FX_RECORD fx = leido;
+        fx.FX_PRECIO = fx.FX_IMPORTE = 900;
+        int32_t recNo = 1;
+        EXPECT_EQ(GrabarExtra(fx, leido, recNo, fx.FX_FECHA, 0), 0);
+    }).join();
+    TypeField(*panel.Concepto, "bar y terraza");
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        testhelp::Click(*panel.AcceptButton);
+        Wait(panel);
+        EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("Los datos han sido modificado en otro puesto")));
+        EXPECT_TRUE(panel.Editing());
+        EXPECT_EQ(panel.Concepto->Caption(), "bar y terraza");
+        EXPECT_EQ(::Stored<FX_RECORD>("EXTRAS", 1).FX_CONCEPTO.Text(), "bar");
+    }
+
+    testhelp::Click(*panel.CancelButton);
+    Wait(panel);
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_TRUE(panel.EditorShown());
+    EXPECT_EQ(panel.Precio->GetELongInt(), 900);
+    EXPECT_EQ(panel.Concepto->Caption(), "bar");
+    TypeField(*panel.Concepto, "bar y terraza");
+    ClearMessages();
+    testhelp::Click(*panel.AcceptButton);
+    Wait(panel);
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_EQ(::Stored<FX_RECORD>("EXTRAS", 1).FX_CONCEPTO.Text(), "bar y terraza");
+    EXPECT_EQ(+::Stored<FX_RECORD>("EXTRAS", 1).FX_PRECIO, 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TExtraPanelDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(TExtraPanelTest, ContinuarUnderMultiplesExtrasStoresAndOpensANewOne)
 {

@@ -15,8 +15,10 @@
 #include "frontoffice/client/credentials.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/manten.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/horaresolucion.h"
@@ -38,6 +40,7 @@ using ::testing::UnorderedElementsAreArray;
 
 class TMantenTest : public DetailTest {
 protected:
+    explicit TMantenTest(Store store = Store::Embedded) : DetailTest(store) {}
     // A breakdown of a room (ubicacion 0) or a location (habitacion 0), solved when solucion != 0.
     static int32_t Averia(const char* what, int32_t habitacion, int32_t ubicacion, uint16_t fecha, uint16_t solucion = 0,
                           int32_t tecnico = 0)
@@ -243,6 +246,50 @@ TEST(TMantenHora, ResolutionTimeRoundTripsAsMinutes)
             EXPECT_EQ(HoraResolucionText(stored), want);
         }
 }
+
+class TMantenDosPuestosTest : public TMantenTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TMantenDosPuestosTest() : TMantenTest(GetParam()) {}
+};
+
+// Pins that after a save refused as changed at another workstation the breakdown keeps what was
+// typed, "Cancelar" shows it as stored now and a save after it works (it showed the copy read
+// before the change, and every later save was refused again).
+TEST_P(TMantenDosPuestosTest, CancelAfterAStaleRefusalShowsTheStoredBreakdownAndASaveAfterItWorks)
+{
+    const int32_t recNo = Averia("enchufe", 102, 0, Day(10, 12, 2026));
+    TMantPanel& detail = Place<TMantPanel>();
+    detail.IdentificarOperadorFn = [] { return 7; };
+    detail.ShowAveria(recNo, StoredAveria(recNo));
+    std::thread([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        MT_RECORD mt = ::Stored<MT_RECORD>("MANTEN", recNo);
+        (void)mt.Descripcion.SetText("enchufe roto");
+        int32_t r = recNo;
+        EXPECT_EQ(GrabarAveria(mt, r), 0);
+    }).join();
+    detail.Descripcion->SetText("enchufe suelto");
+    for (int vez = 0; vez < 2; ++vez) {  // a repeat before "Cancelar" is refused too
+        ClearMessages();
+        EXPECT_NE(detail.Aceptar(), 0);
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("modificado en otro puesto")));
+        EXPECT_TRUE(detail.Editing());
+        EXPECT_EQ(detail.Descripcion->Text(), "enchufe suelto");
+        EXPECT_EQ(StoredAveria(recNo).Descripcion.Text(), "enchufe roto");
+    }
+    testhelp::Click(*detail.CancelButton);
+    EXPECT_FALSE(detail.Editing());
+    EXPECT_EQ(detail.Descripcion->Text(), "enchufe roto");
+    detail.Descripcion->SetText("enchufe suelto");
+    ClearMessages();
+    EXPECT_EQ(detail.Aceptar(), 0);
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_EQ(StoredAveria(recNo).Descripcion.Text(), "enchufe suelto");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TMantenDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace
 

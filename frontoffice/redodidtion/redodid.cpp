@@ -150,16 +150,16 @@ void TRedodid::EdThreadDone()
 void TRedodid::LookAtInvoices()
 {
     InvoicesRead leidas;
-    const int rc = ReadInvoices(header_.Agencia, days_.empty() ? int16_t{0} : days_.back().Habitacion, leidas);
+    conocidas_.Clear();
+    const int rc = ReadInvoices(header_.Agencia, days_.empty() ? int16_t{0} : days_.back().Habitacion, leidas, &conocidas_);
     flags_ = leidas.flags;
-    conocidas_ = leidas.conocidas;
     factura_ = leidas.factura;
     prepago_ = leidas.prepago;
     abonoPrepago_ = leidas.abonoPrepago;
     if (rc != 0 && lectura_ == 0) lectura_ = rc;
 }
 
-int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const
+int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out, TFacturasConocidas* conocidas) const
 {
     InvoiceFlags& flags = out.flags;
     int result = 0;
@@ -170,7 +170,7 @@ int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out
     bool ok = fa->Search();
     for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD f = fa->Rec<FA_RECORD>();
-        out.conocidas.Conocer(f);
+        if (conocidas != nullptr) conocidas->Conocer(f);
         flags.tieneFacturas = true;
         const bool rect = f.Serie == 'R' || f.Serie == 'S';
         if (rect) flags.tieneRectificativa = true;

@@ -352,9 +352,10 @@ private:
     struct InvoicesRead {
         InvoiceFlags flags;
         FA_RECORD factura{}, prepago{}, abonoPrepago{};
-        TFacturasConocidas conocidas;
     };
-    [[nodiscard]] int ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const;
+    // `conocidas`, when given, takes every invoice read.
+    [[nodiscard]] int ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out,
+                                   TFacturasConocidas* conocidas = nullptr) const;
     // CheckCambioAgencia over the invoices `leidas`.
     int MotivoCambioAgencia(const InvoicesRead& leidas, int16_t agencia) const;
     // Why the invoices `leidas` refuse the change from the loaded header to the working one, as the

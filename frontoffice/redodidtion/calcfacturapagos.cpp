@@ -201,6 +201,7 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         if (int rc = ComprobarRedodidEnGrupo(nueva); rc != 0) return rc;
         if (int rc = NumerarEnGrupo(nueva, recno, avisoGuardar_); rc != 0) return rc;
     } else {
+        if (int rc = ComprobarCabeceraEnGrupo(); rc != 0) return rc;
         fa->Clear();
         fa->Rec<FA_RECORD>().Numero = f.Numero;
         fa->Rec<FA_RECORD>().Serie = f.Serie;
@@ -254,22 +255,38 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     return 0;
 }
 
-int TPrintFactDocu::ComprobarRedodidEnGrupo(const FA_RECORD& nueva)
+int TPrintFactDocu::ComprobarCabeceraEnGrupo()
 {
-    const int32_t loc = nueva.Localizador;
+    const EG_RECORD& h = FEG_RECORD;
+    const int32_t loc = h.Localizador;
     if (loc == 0) return 0;
-    const std::string redodid = " la redodid " + std::to_string(loc);
     OwnCursor eg("EGRE");
     eg->Clear();
     eg->Rec<EG_RECORD>().Localizador = loc;
     if (!eg->Find()) {
         if (!IsNoRecord(eg->Result)) {
-            avisoGuardar_ = "Error " + std::to_string(eg->Result) + " leyendo" + redodid + "; no se ha hecho la factura";
+            avisoGuardar_ = "Error " + std::to_string(eg->Result) + " leyendo la redodid " + std::to_string(loc) +
+                            "; no se ha hecho la factura";
             return eg->Result;
         }
         avisoGuardar_ = "La redodid ha sido borrada en otro puesto";
         return kRedodidCambiada;
     }
+    const EG_RECORD& guardada = eg->Rec<EG_RECORD>();
+    if (guardada.Agencia != h.Agencia || guardada.FormaPago != h.FormaPago || guardada.Llegada != h.Llegada ||
+        guardada.Salida != h.Salida) {
+        avisoGuardar_ = "La redodid ha sido modificada en otro puesto; no se ha hecho la factura";
+        return kRedodidCambiada;
+    }
+    return 0;
+}
+
+int TPrintFactDocu::ComprobarRedodidEnGrupo(const FA_RECORD& nueva)
+{
+    const int32_t loc = nueva.Localizador;
+    if (loc == 0) return 0;
+    const std::string redodid = " la redodid " + std::to_string(loc);
+    if (int rc = ComprobarCabeceraEnGrupo(); rc != 0) return rc;
     FA_RECORD otra{};
     const int rc = FacturaDelRedodid(
         loc, [this](const FA_RECORD& f) { return f.Numero != 0 && ContinuaFactura(f); }, otra);

@@ -336,9 +336,14 @@ private:
     void Keep(int rc);
 
     [[nodiscard]] int Guardar(FA_RECORD& nueva, bool talones, int32_t cobro);
-    // Inside Guardar's group, before a new invoice is numbered: the booking still stored and no
-    // invoice it would continue issued meanwhile; else the code, with the operator's text.
+    // Inside Guardar's group, before a new invoice is numbered: the booking still stored as the
+    // document was computed from it (ComprobarCabeceraEnGrupo) and no invoice it would continue
+    // issued meanwhile; else the code, with the operator's text.
     [[nodiscard]] int ComprobarRedodidEnGrupo(const FA_RECORD& nueva);
+    // Inside Guardar's group, for a new invoice and a re-issue alike: the booking still stored,
+    // with the agency, payment form and dates the document was computed from (another workstation
+    // may have changed them since its copy was read): else kRedodidCambiada, with the text.
+    [[nodiscard]] int ComprobarCabeceraEnGrupo();
     [[nodiscard]] int RegistrarCobro(int32_t importe);
     // The invoice's cash and card lines, under the cash book's lock the caller holds.
     [[nodiscard]] int AsientoCaja(const CajaLock& caja);

@@ -387,7 +387,8 @@ bool RedodidSaver::MovePlanningInGroup()
                 const int at = d - y->rec.Anyo;
                 const int32_t held = y->rec.Localizador[at];
                 HpSlot& s = day.Slots[i];
-                if ((s.Localizador != 0 && s.Localizador != loc) || (held != 0 && held != loc)) continue;
+                // Another booking holds the room on a night the stay moves onto: nothing moves.
+                if ((s.Localizador != 0 && s.Localizador != loc) || (held != 0 && held != loc)) return Taken(m.Habitacion, d);
                 if (s.Localizador == 0) s = m;
                 s.Localizador = nh.Localizador;
                 s.Nombre.SetTextCut(r.NombreHabitacion(m.Habitacion, d));

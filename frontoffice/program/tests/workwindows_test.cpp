@@ -16,6 +16,7 @@
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/gepanel.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/stay/rackform.h"

@@ -6,6 +6,7 @@
 #include <barrier>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <set>
@@ -573,6 +574,49 @@ TEST_P(CalcFacturaDosPuestosTest, ABookingDeletedWhileInvoicedElsewhereKeepsNoOr
         ASSERT_EQ(facturas.size(), 1u);
         TRedodid r;
         EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+    }
+}
+
+// A desk invoices from its copy of a booking read before another desk changed the booking's agency
+// or dates: such an invoice would name the old agency or price the old nights, so nothing is
+// stored and the desk is told.
+TEST_P(CalcFacturaDosPuestosTest, AnInvoiceFromACopyReadBeforeAnotherDeskChangedTheBookingStoresNothing)
+{
+    ASSERT_NE(Add(Agency(kAgencia)), 0);
+    struct Cambio {
+        const char* que;
+        std::function<void(TRedodid&)> hacer;
+    };
+    const Cambio cambios[] = {
+        {"agencia", [](TRedodid& r) { ASSERT_EQ(r.SetAgencia(kAgencia), 0); }},
+        {"fechas",
+         [](TRedodid& r) {
+             const EG_RECORD h = r.GetEgRecord();
+             r.SetFechas(static_cast<uint16_t>(h.Llegada + 1), static_cast<uint16_t>(h.Salida + 1));
+         }},
+    };
+    for (const Cambio& c : cambios) {
+        SCOPED_TRACE(c.que);
+        const int32_t loc = ReservaGuardada();
+        TRedodid copia;
+        ASSERT_EQ(copia.LoadByLocalizador(loc), 0);
+        std::thread otro([&, second = SecondWorkstationPtr()] {
+            TWorkerConnection conn(second);
+            TRedodid suya;
+            ASSERT_EQ(suya.LoadByLocalizador(loc), 0);
+            c.hacer(suya);
+            EXPECT_TRUE(suya.Save());
+        });
+        otro.join();
+        TCalcFactura doc;
+        Preparar(doc, copia, '2');
+        std::vector<std::string> avisos;
+        doc.Aviso = [&avisos](const std::string& t) { avisos.push_back(t); };
+        doc.Calcular();
+        EXPECT_EQ(doc.GuardarResult(), kRedodidCambiada);
+        EXPECT_EQ(Count(avisos, "La redodid ha sido modificada en otro puesto; no se ha hecho la factura"), 1);
+        for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO")) EXPECT_NE(+f.Localizador, loc);
+        for (const LC_RECORD& e : Caja()) EXPECT_EQ(+e.Factura, 0);
     }
 }
 

@@ -229,6 +229,37 @@ TEST_F(TRedodidRoomsTest, MovingAStayMovesItsPreAssignedRoomOntoItsNewNightsOnly
     }
 }
 
+// A stay moved onto a night another booking holds its room on kept the room in its days there
+// beside the other booking's, with or without pre-assignment: the move is refused, nothing moves.
+TEST_F(TRedodidRoomsTest, MovingAStayOntoANightAnotherBookingHoldsItsRoomOnIsRefused)
+{
+    const uint16_t a = Day(20, 12, 2026);
+    int16_t room = 101;
+    for (const bool pre : {true, false}) {
+        SCOPED_TRACE(pre ? "pre-asignación" : "sin pre-asignación");
+        SetOption(16, pre);
+        TRedodid r;
+        NewBooking(r, a, a + 2);
+        ASSERT_TRUE(r.Save());
+        const int32_t loc = r.GetLocalizador();
+        ASSERT_TRUE(r.HabAssign(room, kHabAsignar, 0));
+        const int32_t otra = TakenElsewhere(room, a + 2, a + 4);
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+
+        r.SetFechas(static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 3));
+        EXPECT_FALSE(r.Save());
+        EXPECT_EQ(r.LastResult(), kHabitacionTomada);
+        EXPECT_EQ(r.TakenRoom(), room);
+        EXPECT_EQ(r.TakenNight(), a + 2);
+        using H = std::pair<int32_t, int32_t>;
+        EXPECT_EQ(Holders(room, a, a + 4), (std::vector<H>{{loc, loc}, {loc, loc}, {otra, otra}, {otra, otra}, {0, 0}}));
+        for (const ED_RECORD& d : StoredDays()) {
+            if (d.Localizador == loc) { EXPECT_LE(+d.Fecha, a + 2) << "stays where it was"; }
+        }
+        ++room;
+    }
+}
+
 // HabAssign wrote HABOCU and HABPLAN over whatever they held: a room another workstation gave a
 // booking on some of the nights went to a second booking with no word.
 TEST_F(TRedodidRoomsTest, ARoomAnotherBookingHoldsOnANightOfTheRangeIsRefusedAndKeptWhole)

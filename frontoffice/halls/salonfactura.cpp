@@ -170,6 +170,7 @@ void TCalcFactura::Calcular()
         const int rc = FacturaDelRedodid(
             h.Localizador, [this](const FA_RECORD& f) { return IsFacturaRedodid(f); }, elegida);
         if (rc != 0 && rc != recordstore::kNotFound) lecturaFallida_ = rc;  // unread is not "none to continue"
+        if (RechazarSiDeOtroPuesto(elegida, r.Conocidas())) return;
         r.factura = elegida;
     }
     FFA_RECORD = r.factura;
@@ -300,6 +301,7 @@ void TCalcFactura::Calcular()
         FPRINTER = nullptr;
         printer.reset();
     }
+    if (guardada_) r.Conocidas().Conocer(FFA_RECORD);
     r.factura = FFA_RECORD;
     calcIva_.reset();
 }

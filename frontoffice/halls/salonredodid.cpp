@@ -69,6 +69,7 @@ int TSalonRedodid::LoadDias()
 int TSalonRedodid::LoadFacturas()
 {
     tieneFacturas_ = tieneNormal_ = tienePrepago_ = tieneAbono_ = false;
+    conocidas_.Clear();
     const int32_t loc = header_.Localizador;
     if (loc == 0) return 0;
     OwnCursor fa("FARE");
@@ -77,6 +78,7 @@ int TSalonRedodid::LoadFacturas()
     bool ok = fa->Search();
     for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD& f = fa->Rec<FA_RECORD>();
+        conocidas_.Conocer(f);
         tieneFacturas_ = true;
         if (f.EsPrepago == 0) {
             // The first invoice that is neither the hotel's own agency's nor a partial one.
@@ -175,6 +177,7 @@ int TSalonRedodid::Releer()
     factura = leida.factura;
     prepago = leida.prepago;
     abonoPrepago = leida.abonoPrepago;
+    conocidas_ = leida.conocidas_;
     lecturaFallida_ = 0;
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
+#include "frontoffice/redodidtion/facturasconocidas.h"
 
 struct TAskFacturaOpciones;
 
@@ -127,6 +128,8 @@ public:
     FA_RECORD factura{};  // the normal invoice; the invoice browser puts the one it reprints here
     FA_RECORD prepago{};
     FA_RECORD abonoPrepago{};
+    // The issued invoices this hall booking knows (since its load).
+    TFacturasConocidas& Conocidas() { return conocidas_; }
 
     // ---- invoicing ----
     // The options of the last invoicing: the dialog's, then those the computation ran with.
@@ -185,6 +188,7 @@ private:
     CL_RECORD cliente_{};
     EM_RECORD empresa_{};
     bool tieneFacturas_ = false, tieneNormal_ = false, tienePrepago_ = false, tieneAbono_ = false;
+    TFacturasConocidas conocidas_;
     uint16_t fechaNormal_ = 0, fechaPrepago_ = 0, fechaAbono_ = 0;
     Ocupado ocupado_;
     int lecturaFallida_ = 0;

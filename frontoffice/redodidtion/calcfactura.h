@@ -126,6 +126,16 @@ public:
     TPayLink* PayLink = nullptr;         // the card reader; nullptr: the workstation's (GlobalPayLink)
     // The charge itself; empty: TPayLink::Transact against the configured service.
     std::function<void(TPayLink&)> Transaccion;
+    // A stored invoice of a room (FHABITACION) frees it in the rack with its store
+    // (TRedodid::LiberarHabitacion): the booking's own invoicing at the desk asks for it.
+    bool LiberarHabitacion = false;
+    // A voucher typed at the booking's invoice options, stored with the invoice
+    // (TRedodid::GrabarBonoEnGrupo); empty: none.
+    std::string Bono;
+
+protected:
+    // The billing days this computation rebuilt, and the room it frees, in the storing group.
+    int GrabarEnGrupo(std::string& aviso) override;
 
 private:
     // The stored document to the print engine: its lines, totals and card receipt.
@@ -160,4 +170,6 @@ private:
     ComidasPension comidasRun_{};
     std::string cargoSinFactura_;
     std::string pdfGuardado_;
+    bool facturacionPorGrabar_ = false;      // the rebuilt billing days are stored with the invoice
+    EG_RECORD bonoAntes_{}, bonoDespues_{};  // the stored header around the voucher's write
 };

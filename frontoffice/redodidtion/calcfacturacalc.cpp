@@ -566,6 +566,7 @@ void TCalcFactura::Calcular()
             Rechazar(rc);
             return;
         }
+        if (RechazarSiDeOtroPuesto(elegida, r.Conocidas())) return;
         r.SetFaRecord(elegida);
         FFA_RECORD = elegida;
         FNUMERO = elegida.Numero;
@@ -588,19 +589,11 @@ void TCalcFactura::Calcular()
         return;
     }
 
-    // Billing records.
-    if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
-        if (r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) {
-            // Billing days not written back (a read or write of them failed): no invoice from them.
-            if (const int rc = r.SaveFbRecords(); rc != 0) {
-                if (!r.GetFbHandling().WriteFailureSaid())
-                    Avisar("Error " + std::to_string(rc) + " grabando la facturación del redodid " +
-                           std::to_string(h.Localizador) + "; no se ha hecho la factura");
-                Rechazar(rc);
-                return;
-            }
-        }
-    }
+    // Billing records: rebuilt ones are stored with the invoice, in its group.
+    facturacionPorGrabar_ = false;
+    if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789"))
+        facturacionPorGrabar_ =
+            r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0;
     TFbHandling& fb = r.GetFbHandling();  // after the rebuild, which makes a new handler
     fb.WaitThreads();
     fb.RestoreFbRecords();
@@ -854,6 +847,36 @@ void TCalcFactura::Calcular()
         FPRINTER = nullptr;
         printer.reset();
     }
+    if (guardada_) r.Conocidas().Conocer(FFA_RECORD);
+    if (guardada_ && !Bono.empty()) r.BonoGrabado(bonoAntes_, bonoDespues_);
     r.SetFaRecord(FFA_RECORD);
     calcIva_.reset();
+}
+
+int TCalcFactura::GrabarEnGrupo(std::string& aviso)
+{
+    TRedodid& r = *Redodid;
+    const int32_t loc = FEG_RECORD.Localizador;
+    if (facturacionPorGrabar_) {
+        if (const int rc = r.GetFbHandling().SaveCopyInGroup(); rc != 0) {
+            aviso = "Error " + std::to_string(rc) + " grabando la facturación del redodid " + std::to_string(loc) +
+                    "; no se ha hecho la factura";
+            return rc;
+        }
+    }
+    if (!Bono.empty()) {
+        if (const int rc = r.GrabarBonoEnGrupo(Bono, bonoAntes_, bonoDespues_); rc != 0) {
+            aviso = "Error " + std::to_string(rc) + " grabando el bono de la redodid " + std::to_string(loc) +
+                    "; no se ha hecho la factura";
+            return rc;
+        }
+    }
+    if (LiberarHabitacion && FTIPO != '0' && FHABITACION != 0) {
+        if (const int rc = r.LiberarHabitacion(FHABITACION); rc != 0) {
+            aviso = "Error " + std::to_string(rc) + " grabando el rack de la habitación " + std::to_string(FHABITACION) +
+                    "; no se ha hecho la factura";
+            return rc;
+        }
+    }
+    return 0;
 }

@@ -216,6 +216,7 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
             if (int rc = AppendInvoiceHistory(fa->Rec<FA_RECORD>(), GetOperador()); rc != 0) return rc;
     }
     nueva.Copias = static_cast<int16_t>(nueva.Copias + 1);
+    if (int rc = GrabarEnGrupo(avisoGuardar_); rc != 0) return rc;
 
     // The extras this invoice took.
     if (!extras_.empty()) {

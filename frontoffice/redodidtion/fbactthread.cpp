@@ -46,30 +46,35 @@ int DeleteFrom(TDbIndex& ix, int32_t loc, uint16_t from, uint32_t before)
 
 }  // namespace
 
-int TFbActThread::WriteBack(TDbIndex& ix)
+int WriteFbDays(TDbIndex& ix, int32_t loc, uint16_t primera, std::vector<FB_RECORD>& registros, uint16_t first, uint16_t last)
 {
-    const int32_t loc = data_.localizador;
-    if (loc == 0 || data_.dias <= 0) return 0;  // a booking not yet stored has no billing records
+    if (loc == 0 || registros.empty()) return 0;  // a booking not yet stored has no billing records
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
-    if (int rc = DeleteFrom(ix, loc, 0, first_); rc != 0) return rc;
+    if (int rc = DeleteFrom(ix, loc, 0, first); rc != 0) return rc;
     std::vector<std::pair<size_t, FB_RECORD>> written;
-    for (uint32_t d = first_; d <= last_; ++d) {
-        if (d < data_.primera) continue;
-        const size_t i = d - data_.primera;
-        if (i >= data_.registros.size()) continue;
-        FB_RECORD rec = data_.registros[i];
+    for (uint32_t d = first; d <= last; ++d) {
+        if (d < primera) continue;
+        const size_t i = d - primera;
+        if (i >= registros.size()) continue;
+        FB_RECORD rec = registros[i];
         rec.Localizador = loc;
         rec.Fecha = static_cast<uint16_t>(d);
         if (int rc = WriteFbRecord(ix, rec); rc != 0) return rc;
         written.emplace_back(i, rec);
     }
-    if (last_ < 0xFFFF) {
-        if (int rc = DeleteFrom(ix, loc, static_cast<uint16_t>(last_ + 1), 0x10000); rc != 0) return rc;
+    if (last < 0xFFFF) {
+        if (int rc = DeleteFrom(ix, loc, static_cast<uint16_t>(last + 1), 0x10000); rc != 0) return rc;
     }
     if (int rc = group.Commit(); rc != 0) return rc;
-    for (const auto& [i, rec] : written) data_.registros[i] = rec;
+    for (const auto& [i, rec] : written) registros[i] = rec;
     return 0;
+}
+
+int TFbActThread::WriteBack(TDbIndex& ix)
+{
+    if (data_.dias <= 0) return 0;
+    return WriteFbDays(ix, data_.localizador, data_.primera, data_.registros, first_, last_);
 }
 
 void TFbActThread::Execute()

@@ -6,6 +6,7 @@
 // written and the handling's write result holds the code.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "frontoffice/redodidtion/fbhandlingdata.h"
 
@@ -26,3 +27,10 @@ private:
 // Adds the record, or rewrites the stored one of its key over the stored stamp (the rebuilt record
 // replaces it); rec then holds the record as stored. 0 or the cursor's code.
 [[nodiscard]] int WriteFbRecord(TDbIndex& ix, FB_RECORD& rec);
+
+// The write-back of the locator's billing days: in one group (inside the caller's open group, a
+// nested one) on the caller's connection, the stored days before `first` and after `last` deleted,
+// every day first..last of `registros` (index = date - primera) added or rewritten; on success
+// `registros` holds the records as stored. 0 or the code of the failure (nothing of it written).
+[[nodiscard]] int WriteFbDays(TDbIndex& ix, int32_t loc, uint16_t primera, std::vector<FB_RECORD>& registros, uint16_t first,
+                              uint16_t last);

@@ -205,6 +205,14 @@ void TFbHandling::WaitThreads()
     if (writer_.joinable()) writer_.join();
 }
 
+int TFbHandling::SaveCopyInGroup()
+{
+    WaitThreads();
+    if (data_.dias <= 0) return 0;
+    OwnCursor ix("FBREFE");
+    return WriteFbDays(*ix, data_.localizador, data_.primera, data_.guardados, data_.primera, data_.ultima);
+}
+
 FB_RECORD TFbHandling::GetFbRecord(uint16_t fecha) const
 {
     const int i = Index(fecha);

@@ -38,6 +38,10 @@ public:
     // Writes back the days first..last and deletes the locator's other stored days.
     void StartActThread(uint16_t first, uint16_t last);
     void WaitThreads();
+    // Writes back the saved copy (the days as last rebuilt or read) of the whole stay on the
+    // caller's thread and connection, inside the write group the caller holds open (an invoice's
+    // storing group): nothing of it stays when that group does not commit. 0 or the code.
+    [[nodiscard]] int SaveCopyInGroup();
     // Result of the last write-back: 0, or the record-store code of the failure (nothing written).
     int WriteResult() const { return data_.writeResult; }
     // That failure was told already (the write-back's connection did not open).

@@ -25,6 +25,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/redodidtion/calciva.h"
+#include "frontoffice/redodidtion/facturasconocidas.h"
 #include "frontoffice/redodidtion/lineafactura.h"
 
 // The invoice's number would leave its year: (two-digit year) * 100000 + 99999 was taken.
@@ -270,6 +271,15 @@ protected:
         (void)r;
         return false;
     }
+    // Inside the storing group, after its re-checks and the invoice's number: what the invoice
+    // changes beside its own records (a booking's billing days, the rack), so nothing of it stays
+    // when the invoice is refused, cut or stored elsewhere first. 0, or the code with the
+    // operator's text in `aviso`. Nothing by default.
+    [[nodiscard]] virtual int GrabarEnGrupo(std::string& aviso)
+    {
+        (void)aviso;
+        return 0;
+    }
     // The extra read at recno takes this invoice when it is stored (its number and series then).
     void MarcarExtra(int32_t recno, const FX_RECORD& rec) { extras_.push_back({recno, rec}); }
     // Starts a computation: no lines, no extras taken, nothing stored yet; `cargada` is the
@@ -290,6 +300,11 @@ protected:
     void Avisar(const std::string& texto) const;
     void Informar(const std::string& texto) const;
     int32_t Clase() const;
+    // An issued invoice `elegida` the computation would continue that the booking does not know
+    // was made at another workstation meanwhile: given again it would be a copy of that desk's
+    // invoice. A real document (printed or stored, not the electronic copy) then says so and is
+    // refused (kFacturadaEnOtroPuesto): true.
+    bool RechazarSiDeOtroPuesto(const FA_RECORD& elegida, const TFacturasConocidas& conocidas);
     // The computation stopped before anything was stored: `codigo` becomes GuardarResult().
     void Rechazar(int codigo) { guardarResult_ = codigo; }
     // An amount narrowed to the 32 bits it is stored in; one that does not fit is remembered.

@@ -45,6 +45,15 @@ void TPrintFactDocu::Empezar(const FA_RECORD& cargada)
     cargada_ = cargada;
 }
 
+bool TPrintFactDocu::RechazarSiDeOtroPuesto(const FA_RECORD& elegida, const TFacturasConocidas& conocidas)
+{
+    const bool real = FELECTRONICA == 0 && (FIMPRIMIR != 0 || FGRABAR != 0);
+    if (elegida.Numero == 0 || !real || conocidas.Conoce(elegida)) return false;
+    Avisar("La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(elegida));
+    Rechazar(kFacturadaEnOtroPuesto);
+    return true;
+}
+
 bool TPrintFactDocu::NoCabe() const { return noCabe_ || (calcIva_ && calcIva_->NoCabe()); }
 
 bool TPrintFactDocu::RechazarSiNoCabe()

@@ -101,6 +101,8 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         calc.FFACTDEF = d.Formato;
         calc.FCOBRAR_TARJETA = d.CobrarTarjeta;
         calc.ComprobarEnGrupo = d.ComprobarEnGrupo;
+        calc.LiberarHabitacion = d.LiberarHabitacion != 0;
+        calc.Bono = d.Bono;
         calc.Aviso = std::move(aviso);
         calc.Informe = d.Informe;
         calc.Calcular();

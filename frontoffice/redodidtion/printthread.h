@@ -52,6 +52,11 @@ struct TPrintFacturaDatos {
     uint8_t Acumular = 0;            // equal days accumulate
     int32_t Copias = 0;
     int32_t Formato = 0;  // FACTDEF layout, 0 = default
+    // A stored invoice of the room frees it in the rack, in its storing group
+    // (TRedodid::LiberarHabitacion): the booking's own invoicing at the desk.
+    uint8_t LiberarHabitacion = 0;
+    // A voucher typed at the booking's invoice options, stored in the invoice's group; empty: none.
+    std::string Bono;
     // Asked inside the invoice's storing group before anything is written; a code other than 0
     // stores nothing and is the result (TPrintFactDocu::ComprobarEnGrupo).
     std::function<int(const FA_RECORD& factura)> ComprobarEnGrupo;

@@ -121,6 +121,7 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
         if (!ag->OK() && !IsNoRecord(ag->Result) && lectura_ == 0) lectura_ = ag->Result;
     }
     flags_ = {};
+    conocidas_.Clear();
     factura_ = prepago_ = abonoPrepago_ = FA_RECORD{};
     if (h.Localizador != 0) {
         if (conDias) EdThreadDone();
@@ -149,7 +150,8 @@ void TRedodid::EdThreadDone()
 void TRedodid::LookAtInvoices()
 {
     InvoicesRead leidas;
-    const int rc = ReadInvoices(header_.Agencia, days_.empty() ? int16_t{0} : days_.back().Habitacion, leidas);
+    conocidas_.Clear();
+    const int rc = ReadInvoices(header_.Agencia, days_.empty() ? int16_t{0} : days_.back().Habitacion, leidas, &conocidas_);
     flags_ = leidas.flags;
     factura_ = leidas.factura;
     prepago_ = leidas.prepago;
@@ -157,7 +159,7 @@ void TRedodid::LookAtInvoices()
     if (rc != 0 && lectura_ == 0) lectura_ = rc;
 }
 
-int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const
+int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out, TFacturasConocidas* conocidas) const
 {
     InvoiceFlags& flags = out.flags;
     int result = 0;
@@ -168,6 +170,7 @@ int TRedodid::ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out
     bool ok = fa->Search();
     for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD f = fa->Rec<FA_RECORD>();
+        if (conocidas != nullptr) conocidas->Conocer(f);
         flags.tieneFacturas = true;
         const bool rect = f.Serie == 'R' || f.Serie == 'S';
         if (rect) flags.tieneRectificativa = true;

@@ -22,6 +22,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/redodidtion/dalist.h"
+#include "frontoffice/redodidtion/facturasconocidas.h"
 #include "frontoffice/redodidtion/redodidbase.h"
 
 class RedodidSaver;
@@ -92,6 +93,7 @@ struct OpcionesFactura {
     uint8_t RehacerFacturacion = 0;
     uint8_t Imprimir = 0;
     uint8_t Grabar = 0;  // store without printing
+    std::string Bono;    // a voucher typed at the options, stored with the invoice; empty: none
 };
 
 // The values the invoice-options dialog hands back when accepted (TRedodid::AceptarFactura).
@@ -181,6 +183,8 @@ public:
              rectificativaValida = false, rectificativaConPagos = false, tienePrepago = false, tieneAbonoPrepago = false;
     };
     const InvoiceFlags& Facturas() const { return flags_; }
+    // The issued invoices this booking knows (since its load).
+    TFacturasConocidas& Conocidas() { return conocidas_; }
 
     // ---- saving, deleting, cancelling ----
     // Writes the booking in one group: true on success. False when the stored header changed
@@ -325,8 +329,17 @@ public:
     // End handler of every request: card-terminal hand-over, the automatic electronic copy, and the
     // after-invoice handler once the invoicing's last request has ended.
     void FinFactura(TPrintFactura* request);
-    // The rack entry of the options' room: a departure of this booking loses its guest name.
-    void LiberarHabitacion();
+    // Inside the write group of an invoice of the room (its storing, on the caller's connection):
+    // the room's rack entry written back, a departure of this booking without its guest name. 0
+    // or the code of the write.
+    [[nodiscard]] int LiberarHabitacion(int32_t habitacion);
+    // Inside the write group of an invoice: the voucher typed at its options into the stored
+    // header (the only field this user changed, with the agency locator it fills when empty);
+    // `antes` and `despues` the stored header before and after. 0 or the code of the read or write.
+    [[nodiscard]] int GrabarBonoEnGrupo(const std::string& bono, EG_RECORD& antes, EG_RECORD& despues);
+    // After that group committed: the loaded header becomes the one written, when it was the one
+    // stored before (not changed elsewhere since the load).
+    void BonoGrabado(const EG_RECORD& antes, const EG_RECORD& despues);
     void CallOnFactura();
     TPrintFactura* FirstRequest() const { return primera_.get(); }
     TPrintFactura* FollowUpRequest() const { return continuacion_.get(); }
@@ -350,7 +363,9 @@ private:
         InvoiceFlags flags;
         FA_RECORD factura{}, prepago{}, abonoPrepago{};
     };
-    [[nodiscard]] int ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const;
+    // `conocidas`, when given, takes every invoice read.
+    [[nodiscard]] int ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out,
+                                   TFacturasConocidas* conocidas = nullptr) const;
     // CheckCambioAgencia over the invoices `leidas`.
     int MotivoCambioAgencia(const InvoicesRead& leidas, int16_t agencia) const;
     // Why the invoices `leidas` refuse the change from the loaded header to the working one, as the
@@ -374,6 +389,7 @@ private:
     FA_RECORD abonoPrepago_{};
     FJ_RECORD pagoTarjeta_{};
     InvoiceFlags flags_{};
+    TFacturasConocidas conocidas_;
     std::unique_ptr<TDaList> huespedes_;
     std::string notas_;
     bool notasPendientes_ = false;  // set since the load, written by the next save

@@ -1,5 +1,6 @@
 // The invoice requests of a booking: the dialog's accept, the first request, the follow-up after
 // the preview, the electronic copy and the end of each request.
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/askfactura.h"
@@ -18,6 +20,7 @@
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/resultcodes.h"
 
 namespace {
 
@@ -54,6 +57,8 @@ std::shared_ptr<TPrintFactura> Request(TRedodid& r, uint32_t facturacion)
     p->Grabar = o.Grabar;
     p->Evento = r.eventoFactura;
     p->Facturacion = facturacion;
+    p->LiberarHabitacion = o.Tipo != '0' ? 1 : 0;  // in the invoice's group, once it is stored
+    p->Bono = o.Bono;
     p->OnFin = [&r](TPrintFactura* ended) { r.FinFactura(ended); };
     return p;
 }
@@ -129,10 +134,12 @@ void TRedodid::AceptarFactura(const TAskFacturaOpciones& d)
     o.CobrarTarjeta = d.CobrarTarjeta ? 1 : 0;
     const bool cerrado = flags_.facturaNormal && IsPeriodoCerrado(factura_.Fecha, false);
     o.Parcial = (d.Parcial != 0 || cerrado) && !EsTipo(o.Tipo, "6789") ? 1 : 0;
-    if (OptPedirBonoParaFacturar() && !d.Bono.empty() && d.Bono != header_.Bono.Text()) {
+    // A voucher typed here: the invoice is computed with it, and it is stored with the invoice
+    // (also one typed before for an invoice that was not stored).
+    o.Bono.clear();
+    if (OptPedirBonoParaFacturar() && !d.Bono.empty() && (d.Bono != header_.Bono.Text() || d.Bono != loadedHeader_.Bono.Text())) {
         header_.Bono.SetTextCut(d.Bono);
-        if (!Save())
-            DbReport(DbReportKind::DebugLog, "El bono de la reserva no se ha grabado (" + std::to_string(lastResult_) + ")");
+        o.Bono = header_.Bono.Text();
     }
     if (o.Parcial != 0 && o.Tipo != '0' && o.Tipo != '1') o.Tipo = '4';
     o.Numero = 0;
@@ -146,9 +153,7 @@ void TRedodid::PrintFactura()
     ++facturacion_;
     primera_ = Request(*this, facturacion_);
     primera_->CobrarTarjeta = 0;  // only the follow-up asks for the card charge
-    if (opcionesFactura.Pantalla == 0) {
-        if (opcionesFactura.Tipo != '0') LiberarHabitacion();
-    } else {
+    if (opcionesFactura.Pantalla != 0) {
         primera_->Reprint = [this] { ContinuarFactura(); };
         if (TPayLink* pl = GlobalPayLink()) pl->SetOnTarjetaLeida([this](TPayLink*) { ContinuarFactura(); });
     }
@@ -158,7 +163,6 @@ void TRedodid::PrintFactura()
 void TRedodid::ContinuarFactura()
 {
     if (TPayLink* pl = GlobalPayLink()) pl->ClearOnTarjetaLeida();
-    if (opcionesFactura.Tipo != '0') LiberarHabitacion();
     opcionesFactura.Pantalla = 0;
     continuacion_ = Request(*this, facturacion_);
     continuacion_->CobrarTarjeta = opcionesFactura.CobrarTarjeta;
@@ -211,16 +215,41 @@ void TRedodid::FinFactura(TPrintFactura* request)
     if (ultima) CallOnFactura();
 }
 
-void TRedodid::LiberarHabitacion()
+int TRedodid::LiberarHabitacion(int32_t habitacion)
 {
-    const int32_t habitacion = opcionesFactura.Habitacion;
-    if (habitacion == 0) return;
+    if (habitacion == 0) return 0;
     OwnTable rack("HABRACK");
-    if (!rack->Find(habitacion)) return;
-    HR_RECORD hr = rack->Rec<HR_RECORD>();
-    if (hr.HR_ESTADO == 2 && hr.HR_LOCSALIDA == header_.Localizador) (void)hr.HR_NOMBRE.SetRaw("");
-    rack->Rec<HR_RECORD>() = hr;
-    if (rack->Update() == 0) SyncCatalog().WaitForNotices();
+    if (!rack->Find(habitacion)) return 0;
+    // The workstation's copy may not yet hold another workstation's change of the entry: the stale
+    // write brings the stored entry back, written once more after the same rule.
+    for (int vez = 0;; ++vez) {
+        HR_RECORD& hr = rack->Rec<HR_RECORD>();
+        if (hr.HR_ESTADO == 2 && hr.HR_LOCSALIDA == header_.Localizador) (void)hr.HR_NOMBRE.SetRaw("");
+        const int rc = vez == 0 ? rack->UpdateQuiet() : rack->Update();
+        if (rc != recordstore::kChanged || vez > 0) return rc;
+    }
+}
+
+int TRedodid::GrabarBonoEnGrupo(const std::string& bono, EG_RECORD& antes, EG_RECORD& despues)
+{
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = header_.Localizador;
+    if (!eg->Find()) return IsNoRecord(eg->Result) ? kRedodidCambiada : int{eg->Result};
+    antes = eg->Rec<EG_RECORD>();
+    EG_RECORD& h = eg->Rec<EG_RECORD>();
+    h.Bono.SetTextCut(bono);
+    if (h.LocalizadorAgencia.Len == 0 && h.Bono.Len != 0) (void)h.LocalizadorAgencia.SetRaw(h.Bono.Raw().substr(0, 15));
+    h.Operador = GetOperador();
+    if (!eg->Update()) return eg->Result;
+    despues = eg->Rec<EG_RECORD>();
+    return 0;
+}
+
+void TRedodid::BonoGrabado(const EG_RECORD& antes, const EG_RECORD& despues)
+{
+    // The loaded copy follows the write when nothing else changed the header since its load.
+    if (std::memcmp(&loadedHeader_, &antes, sizeof antes) == 0) loadedHeader_ = despues;
 }
 
 void TRedodid::CallOnFactura()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
@@ -9,6 +10,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace {
 
@@ -147,6 +149,10 @@ std::vector<HR_RECORD> CambiosSalidaGrupo(const EG_RECORD& g, bool liberar)
 int EscribirSalidaGrupo(const std::vector<HR_RECORD>& cambios, std::vector<int32_t>* rehusadas)
 {
     if (cambios.empty()) return 0;
+    // Every room or none: a room changed or gone meanwhile, or a write that failed, leaves the
+    // whole check-out unwritten.
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) return group.Status();
     OwnTable rack("HABRACK");
     if (int rc = rack->MassInsert(); rc != 0) return rc;
     int result = 0;
@@ -156,12 +162,14 @@ int EscribirSalidaGrupo(const std::vector<HR_RECORD>& cambios, std::vector<int32
             rack->Rec<HR_RECORD>() = e;  // the stamp read: compare-and-set
             rc = rack->Update();
         }
-        if (rc != 0) {
-            Refuse(rehusadas, e.HR_NUMERO);
-            if (result == 0) result = Code(rc);
-        }
+        if (rc == 0) continue;
+        Refuse(rehusadas, e.HR_NUMERO);
+        if (result == 0) result = Code(rc);
+        if (rc != recordstore::kChanged && rc != recordstore::kNotFound) break;  // no further write in a failed group
     }
+    if (result == 0) result = group.Commit();
     if (int rc = rack->EndMassInsert(); rc != 0 && result == 0) result = rc;
+    if (result == 0) SyncCatalog().WaitForNotices();  // the rack copy as committed
     return result;
 }
 

@@ -41,14 +41,15 @@ int GrabarNombreRooming(const EG_RECORD& grupo, int32_t habitacion, const std::s
 // The check-out of the group's vacated rooms (no booking tonight, the group's last night): their
 // names are emptied; `liberar` also frees them, and under pre-assignment a room pre-assigned on
 // the business date's planning becomes state 6 with that booking and name. One mass update of
-// HABRACK, every record a compare-and-set: a room changed meanwhile is left as it is and named in
-// `rehusadas` (kHabitacionesCambiadas). Only on the group's departure day; any other day changes
-// nothing and returns 0.
+// HABRACK in one write group, every record a compare-and-set: a room changed meanwhile is named
+// in `rehusadas` (kHabitacionesCambiadas) and, like any failed write, leaves every room as it was.
+// Only on the group's departure day; any other day changes nothing and returns 0.
 int SalidaGrupo(const EG_RECORD& grupo, bool liberar, std::vector<int32_t>* rehusadas = nullptr);
 
 // SalidaGrupo in its two steps: the rack records as the check-out leaves them, read from the
-// rack (empty on another day than the departure), and their writing in one mass update, each
-// over the record as it was read (a room changed or gone meanwhile is refused and listed).
+// rack (empty on another day than the departure), and their writing in one mass update and one
+// write group, each over the record as it was read (a room changed or gone meanwhile is listed,
+// and nothing is written).
 std::vector<HR_RECORD> CambiosSalidaGrupo(const EG_RECORD& grupo, bool liberar);
 int EscribirSalidaGrupo(const std::vector<HR_RECORD>& cambios, std::vector<int32_t>* rehusadas = nullptr);
 

@@ -235,9 +235,9 @@ void TRoomingPanel::DarSalida(bool pendiente)
     std::vector<int32_t> rehusadas;
     TOperationReport report;
     if (SalidaGrupo(Grupo, UltimoBoton == kLiberar, &rehusadas) != 0)
-        ErrorMessage(
-            report.Text(rehusadas.empty() ? "No se ha podido dar salida al grupo" : TextoHabitacionesCambiadas(rehusadas)),
-            false);
+        ErrorMessage(report.Text(rehusadas.empty() ? "No se ha podido dar salida al grupo"
+                                                   : TextoHabitacionesCambiadas(rehusadas) + "; no se ha dado salida al grupo"),
+                     false);
     SetEgRecord(Grupo);
 }
 

@@ -228,7 +228,7 @@ void ShowWaitNotice(const std::string& text, const std::string& button, std::fun
         q.noticeText = text;
     }
     DrawOnly();
-    n.window->repaint();
+    if (n.window) n.window->repaint();  // a hide handed over meanwhile may have taken it down
 }
 
 void KeepWaitNoticeDrawn()

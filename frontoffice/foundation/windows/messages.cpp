@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "frontoffice/client/dbreport.h"
@@ -115,9 +117,51 @@ void ShowServerWait()
     ShowWaitNotice(kReintentandoServidor, kSalirSinServidor, EndWithServerLost);
 }
 
+// Who waits for a lock another workstation holds: the main thread's file, and how many workers
+// wait for each file (main thread only).
+std::string mainLockFile;
+std::map<std::string, int> workersLocking;
+
+// `inWait`: called inside the main thread's own wait, which keeps the notice drawn.
+void ShowLockWait(const std::string& file, bool inWait)
+{
+    const std::string text = LockWaitNoticeText(file);
+    if (!WaitNoticeText().empty()) {
+        if (inWait) KeepWaitNoticeDrawn();
+        return;
+    }
+    DebugLog(text);
+    ShowWaitNotice(text);
+}
+
+// A worker still waiting for a lock gets the notice back once no other is up.
+void ShowWorkersLockWait()
+{
+    for (const auto& [file, waiting] : workersLocking)
+        if (waiting > 0 && WaitNoticeText().empty()) ShowLockWait(file, false);
+}
+
+void HideLockWait(const std::string& file)
+{
+    if (const auto it = workersLocking.find(file); file == mainLockFile || (it != workersLocking.end() && it->second > 0)) return;
+    if (WaitNoticeText() == LockWaitNoticeText(file)) HideWaitNotice();
+    ShowWorkersLockWait();
+}
+
+void WorkerLockWait(const std::string& file, bool waiting)
+{
+    int& n = workersLocking[file];
+    n += waiting ? 1 : -1;
+    if (waiting) return ShowLockWait(file, false);
+    if (n <= 0) workersLocking.erase(file);
+    HideLockWait(file);
+}
+
 void HideServerWait()
 {
-    if (!mainWaits && workersWaiting == 0) HideWaitNotice();
+    if (mainWaits || workersWaiting != 0) return;
+    HideWaitNotice();
+    ShowWorkersLockWait();
 }
 
 }  // namespace
@@ -136,6 +180,8 @@ std::string LockWaitNoticeText(const std::string& file)
 
 void FollowServerWaits()
 {
+    mainLockFile.clear();
+    workersLocking.clear();
     SetDbServerWait([](bool waiting) {
         if (IsMainThread()) {
             mainWaits = waiting;
@@ -152,15 +198,15 @@ void FollowServerWaits()
         });
     });
     SetDbLockWait([](const std::string& file, bool waiting) {
-        if (!IsMainThread()) return;
-        const std::string text = LockWaitNoticeText(file);
-        const std::string shown = WaitNoticeText();
-        if (!waiting) {
-            if (shown == text) HideWaitNotice();
-            return;
+        if (IsMainThread()) {
+            mainLockFile = waiting ? file : std::string{};
+            return waiting ? ShowLockWait(file, true) : HideLockWait(file);
         }
-        if (!shown.empty()) return KeepWaitNoticeDrawn();
-        DebugLog(text);
-        ShowWaitNotice(text);
+        // A worker's wait: the main thread, free meanwhile, shows the notice until it ends.
+        thread_local std::string workerFile;
+        if (waiting ? workerFile == file : workerFile.empty()) return;
+        if (!workerFile.empty()) PostPastWaitNotice([ended = workerFile] { WorkerLockWait(ended, false); });
+        workerFile = waiting ? file : std::string{};
+        if (waiting) PostPastWaitNotice([file] { WorkerLockWait(file, true); });
     });
 }

@@ -43,8 +43,9 @@ void FollowServerWaits();
 
 // While the main thread waits past a second for a record or file lock another workstation holds
 // (a save), a notice says "Otro puesto está grabando en <fichero>…" (LockWaitNoticeText) and goes
-// when the lock is granted or the wait gives up at its bound (the save then says why); a worker's
-// wait shows nothing, and a notice of a lost server stays as it is. Installed with FollowServerWaits.
+// when the lock is granted or the wait gives up at its bound (the save then says why); so while a
+// worker waits (an invoice on its print thread), drawn by the main thread until its wait ends; a
+// notice of a lost server stays as it is. Installed with FollowServerWaits.
 std::string LockWaitNoticeText(const std::string& file);
 
 // A message form with the text and an OK button, which the caller shows modally and frees.

@@ -355,6 +355,42 @@ TEST_P(SalonFacturaDosPuestosTest, AHallBookingInvoicedElsewhereMeanwhileIsNotIn
     for (const FX_RECORD& x : Extras()) EXPECT_TRUE(x.FX_FACTURA == 0 || x.FX_FACTURA == facturas[0].Numero);
 }
 
+// A copy loaded before another workstation invoiced the hall booking is invoiced after it: the
+// other desk's invoice is not given again as a copy of its own; one invoice, one copy, no history.
+TEST_P(SalonFacturaDosPuestosTest, ACopyLoadedBeforeAnotherWorkstationInvoicedGivesNoCopyOfItsInvoice)
+{
+    TSalonRedodid r;
+    Salones(r);
+    TSalonRedodid cargada;
+    ASSERT_EQ(cargada.LoadByLocalizador(r.GetLocalizador()), 0);
+    int suya = -1;
+    std::thread otro([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        TSalonRedodid misma;
+        ASSERT_EQ(misma.LoadByLocalizador(r.GetLocalizador()), 0);
+        salones::TCalcFactura d;
+        d.Aviso = [](const std::string&) {};
+        Facturar(d, misma, '2');
+        suya = d.GuardarResult();
+    });
+    otro.join();
+    ASSERT_EQ(suya, 0);
+    std::vector<std::string> avisos;
+    salones::TCalcFactura doc;
+    doc.Aviso = [&](const std::string& texto) { avisos.push_back(texto); };
+    Facturar(doc, cargada, '2');
+    EXPECT_EQ(doc.GuardarResult(), kFacturadaEnOtroPuesto);
+    const auto facturas = All<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    EXPECT_EQ(+facturas[0].Copias, 1);
+    EXPECT_EQ(avisos,
+              std::vector<std::string>{"La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(facturas[0])});
+    EXPECT_TRUE(doc.Lineas().empty());
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(facturas[0].Numero, facturas[0].Serie, historia), 0);
+    EXPECT_TRUE(historia.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SalonFacturaDosPuestosTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

@@ -230,8 +230,7 @@ TEST_F(RedodidFacturaTest, FreeingTheRoomEmptiesTheGuestNameOfThisBookingsDepart
         hr.HR_LOCSALIDA = c.estaReserva ? r.GetLocalizador() : r.GetLocalizador() + 1;
         ASSERT_TRUE(hr.HR_NOMBRE.SetRaw("GARCIA ANA"));
         StoreTableRecord("HABRACK", hr);
-        r.opcionesFactura.Habitacion = 101;
-        r.LiberarHabitacion();
+        ASSERT_EQ(r.LiberarHabitacion(101), 0);
         EXPECT_EQ(TableRecord<HR_RECORD>("HABRACK", 101).HR_NOMBRE.Raw(), c.vacia ? "" : "GARCIA ANA");
     }
 }

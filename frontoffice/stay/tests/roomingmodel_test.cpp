@@ -151,7 +151,8 @@ TEST_F(SalidaGrupoTest, LiberarFreesTheRoomsAndPreAssignsThoseOfTodaysPlanning)
 }
 
 // Pins the lost update of a check-out: a room changed elsewhere between the read and the mass
-// update is left as the other workstation made it and named; the others are written.
+// update is left as the other workstation made it and named; the check-out is one write group, so
+// the other rooms stay as they were too.
 TEST_F(SalidaGrupoTest, ARoomChangedElsewhereBetweenReadAndWriteIsLeftAndNamed)
 {
     const std::vector<HR_RECORD> cambios = CambiosSalidaGrupo(grupo, false);
@@ -160,9 +161,34 @@ TEST_F(SalidaGrupoTest, ARoomChangedElsewhereBetweenReadAndWriteIsLeftAndNamed)
     std::vector<int32_t> rehusadas;
     EXPECT_EQ(EscribirSalidaGrupo(cambios, &rehusadas), kHabitacionesCambiadas);
     EXPECT_EQ(rehusadas, std::vector<int32_t>{102});
-    EXPECT_EQ(RackName(101), "");
+    SyncCatalog().WaitForNotices();
+    EXPECT_EQ(RackName(101), "Grupo 101");
     EXPECT_EQ(RackName(102), "Nuevo");
     EXPECT_EQ(TextoHabitacionesCambiadas(rehusadas), "Habitación cambiada en otro puesto, no se ha modificado: 102");
+}
+
+// A check-out whose nth write fails (a room's, or the commit) leaves every room as it was.
+TEST_F(SalidaGrupoTest, ACheckOutCutAtAnyWriteLeavesEveryRoomAsItWas)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        FailNthWrite(n);
+        const int rc = SalidaGrupo(grupo, true);
+        const bool entera = WritesSinceFailNthWrite() < n;
+        FailNthWrite(0);
+        SyncCatalog().WaitForNotices();
+        if (rc == 0) {
+            EXPECT_TRUE(entera);
+            EXPECT_EQ(+Rack(101).HR_ESTADO, 0);
+            EXPECT_EQ(+Rack(102).HR_ESTADO, 0);
+            break;
+        }
+        for (int32_t room : {101, 102}) {
+            EXPECT_EQ(RackName(room), "Grupo " + std::to_string(room));
+            EXPECT_EQ(+Rack(room).HR_ESTADO, 2);
+        }
+        ASSERT_LT(n, 20);
+    }
 }
 
 TEST_F(SalidaGrupoTest, OnAnyOtherDayNothingChanges)

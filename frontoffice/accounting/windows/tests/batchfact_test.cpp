@@ -26,6 +26,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/runsummary.h"
@@ -485,6 +486,14 @@ TEST_F(BatchFactTest, AnExceptionInTheWorkerOrThePrintThreadIsLoggedAndToldInSpa
     const int32_t loc = Salida(kAgencia, llegada, 1);
     const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 1), 0, 0, 0};
     const auto lanza = [](const FA_RECORD&) -> int { throw std::runtime_error("vector::_M_range_check: __n"); };
+    // The billing days an invoice rebuilt are stored with it: a run cut off stores none.
+    const auto dias = [] {
+        std::string bytes;
+        for (const FB_RECORD& d : StoredInKeyOrder<FB_RECORD>("FBREFE"))
+            bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
+        return bytes;
+    };
+    const std::string diasAntes = dias();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ClearMessages();
@@ -497,6 +506,7 @@ TEST_F(BatchFactTest, AnExceptionInTheWorkerOrThePrintThreadIsLoggedAndToldInSpa
             request->Redodid = &r;
             request->Tipo = '1';
             request->Imprimir = 1;
+            request->RehacerFacturacion = 1;  // the billing days the failed runs above never stored
             request->ComprobarEnGrupo = lanza;
             bool fin = false;
             request->OnFin = [&](TPrintFactura*) { fin = true; };
@@ -518,6 +528,7 @@ TEST_F(BatchFactTest, AnExceptionInTheWorkerOrThePrintThreadIsLoggedAndToldInSpa
         }
         for (const std::string& t : dicho) EXPECT_EQ(t.find("_M_range_check"), std::string::npos) << t;
         EXPECT_TRUE(Creditos().empty());
+        EXPECT_EQ(dias(), diasAntes);
         EXPECT_NE(DebugFil().find(std::string(c.registro) + "vector::_M_range_check: __n"), std::string::npos);
     }
 }

@@ -1,8 +1,12 @@
 #include "frontoffice/foundation/windows/messages.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/tests/foundationtest.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "platform/classlib/tapplication.h"
@@ -72,4 +76,49 @@ TEST_F(MessagesTest, AMessageFormIsShownModallyByItsCaller)
     std::unique_ptr<TQForm> form(CreateMessageForm(nullptr, "No olvide ejecutar la opción", 2, 4));
     EXPECT_EQ(form->ShowModal(), mrOk);
     Application->OnModalForm = nullptr;
+}
+
+// A worker waiting for a lock another workstation holds (an invoice waiting for FACTURAS on its
+// print thread): the main thread, free meanwhile, shows the notice until the last worker waiting
+// for that file has its lock.
+TEST_F(MessagesTest, AWorkersLockWaitIsShownByTheMainThreadWhileItLasts)
+{
+    FollowServerWaits();
+    const auto settled = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100000 && !done(); ++i) Application->ProcessMessages();
+        return done();
+    };
+    // A worker told to wait for FACTURAS (told again while it lasts) until it is released.
+    struct Espera {
+        std::atomic<bool> dicha{false}, liberar{false};
+        std::thread hilo;
+        Espera()
+            : hilo([this] {
+                  DbLockWaiting("FACTURAS", true);
+                  DbLockWaiting("FACTURAS", true);
+                  dicha = true;
+                  while (!liberar) std::this_thread::yield();
+                  DbLockWaiting("FACTURAS", false);
+              })
+        {
+            while (!dicha) std::this_thread::yield();
+        }
+        void Fin()
+        {
+            liberar = true;
+            hilo.join();
+        }
+    };
+    const std::string texto = "Otro puesto está grabando en FACTURAS…";
+    Espera primera;
+    EXPECT_TRUE(settled([&] { return WaitNoticeText() == texto; }));
+    Espera segunda;
+    primera.Fin();
+    for (int i = 0; i < 1000; ++i) Application->ProcessMessages();
+    EXPECT_EQ(WaitNoticeText(), texto);  // the other worker still waits
+    segunda.Fin();
+    EXPECT_TRUE(settled([] { return WaitNoticeText().empty(); }));
+    EXPECT_NE(Slurp("DEBUG.FIL").find("FACTURAS"), std::string::npos);  // logged as shown
+    SetDbLockWait({});
+    SetDbServerWait({});
 }
